@@ -1,0 +1,87 @@
+// Components: the behaviour attached to scene objects, with the lifecycle calls the world makes.
+//
+// Lifecycle of one component (the world's frame decides when):
+//   created → Awake (first time its object is active in the hierarchy, even if disabled)
+//   → OnEnable (each time it becomes enabled and active) → Start (once, before its first Update,
+//   only while enabled) → Update / FixedUpdate / LateUpdate → trigger calls → OnDisable → OnDestroy.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/reflect/type_info.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+class Component : public Reflected {
+public:
+    Component() = default;
+    ~Component() override = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    static void Reflect(TypeBuilder<Component>& t);
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, awake and its object active in the hierarchy: receiving frame calls.
+    bool isActiveAndEnabled() const { return live_; }
+    bool started() const { return started_; }
+    // destroy() was called on it or its object; it goes at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
+
+    // Lookups on the owning object (see GameObject).
+    template <class T>
+    T* getComponent() const;
+
+    // Starts a routine owned by this component; its first step runs before this returns.
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+    // Calls the bindable operation `op` of this component after `delay` seconds of game time.
+    void invoke(std::string_view op, float delay);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    // Called when a component is destroyed while it is still enabled (engine bookkeeping for
+    // subsystems such as colliders); the game overrides the Pascal-case calls instead.
+    virtual void engineDisabled() {}
+
+    std::uint64_t creationOrder() const { return seq_; }
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* owner_ = nullptr;  // structural: the owner outlives its components
+    std::uint64_t seq_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // OnEnable has run and OnDisable not since
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;  // OnDestroy has run
+};
+
+}  // namespace engine

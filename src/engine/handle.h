@@ -1,0 +1,88 @@
+// Handles: references to engine objects and components that read as none once their target is
+// destroyed. Dereferencing a dead handle throws DeadHandleError instead of touching freed memory.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+
+namespace engine {
+
+class DeadHandleError : public std::logic_error {
+public:
+    DeadHandleError() : std::logic_error("dereferenced a handle whose object was destroyed") {}
+};
+
+// Base of everything a handle can point at. The life token is owned here and released when the
+// target is destroyed, so every handle to it expires at that moment, whatever else holds it.
+class Handled {
+public:
+    Handled() : life_(std::make_shared<char>(0)) {}
+    Handled(const Handled&) : Handled() {}  // a copy is a new identity
+    Handled& operator=(const Handled&) { return *this; }
+    virtual ~Handled() = default;
+
+    std::weak_ptr<void> lifeToken() const { return life_; }
+    // True until the engine has carried out the destruction (end of the frame of the destroy call).
+    bool alive() const { return life_ != nullptr; }
+
+protected:
+    // Called by the engine once destruction has been carried out.
+    void releaseLife() { life_.reset(); }
+
+private:
+    std::shared_ptr<char> life_;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) : ptr_(target) {
+        if (target) life_ = target->lifeToken();
+    }
+    Handle(T& target) : Handle(&target) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Handle(const Handle<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
+
+    // The target, or nullptr once it has been destroyed.
+    T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return &checked(); }
+    T& operator*() const { return checked(); }
+
+    // The target cast to U, or none when it is not a U.
+    template <class U>
+    Handle<U> as() const {
+        return Handle<U>(dynamic_cast<U*>(get()));
+    }
+
+    // Two handles are equal when they name the same live target, or are both none.
+    template <class U>
+    bool operator==(const Handle<U>& other) const {
+        return static_cast<const void*>(get()) == static_cast<const void*>(other.get());
+    }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const T* p) const { return get() == p; }
+
+    // The address the handle was made from, live or not; for identity maps only, never to deref.
+    const void* identity() const { return ptr_; }
+
+private:
+    template <class U>
+    friend class Handle;
+
+    T& checked() const {
+        T* p = get();
+        if (!p) throw DeadHandleError();
+        return *p;
+    }
+
+    std::weak_ptr<void> life_;
+    T* ptr_ = nullptr;
+};
+
+}  // namespace engine

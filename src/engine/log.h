@@ -1,0 +1,58 @@
+// The engine's log: info / warning / error lines, kept in memory for tests and the driver and
+// echoed to standard error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+const char* logLevelName(LogLevel level);
+
+struct LogLine {
+    std::size_t n;  // 0-based line number since the log was created
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    // echo: whether lines also go to standard error (tests usually turn it off).
+    explicit Log(bool echo = true);
+
+    void write(LogLevel level, std::string_view text);
+    void debug(std::string_view text) { write(LogLevel::Debug, text); }
+    void info(std::string_view text) { write(LogLevel::Info, text); }
+    void warning(std::string_view text) { write(LogLevel::Warning, text); }
+    void error(std::string_view text) { write(LogLevel::Error, text); }
+
+    template <class... A>
+    void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A>
+    void warningf(fmt::format_string<A...> f, A&&... a) {
+        warning(fmt::format(f, std::forward<A>(a)...));
+    }
+    template <class... A>
+    void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+
+    // Every line written so far, in order. Valid until the next write.
+    const std::vector<LogLine>& lines() const { return lines_; }
+    // Lines from number `since` on.
+    std::vector<LogLine> linesSince(std::size_t since) const;
+    // True when some line of `level` contains `needle` (tests).
+    bool contains(LogLevel level, std::string_view needle) const;
+
+    void setEcho(bool echo) { echo_ = echo; }
+
+private:
+    std::vector<LogLine> lines_;
+    bool echo_;
+};
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+// The reflection registry: every component and data-asset class registers, from its own source
+// file, its fields (read-only for private ones) and its bindable operations.
+//
+//   class MergeGrid : public engine::Component {
+//   public:
+//       static void Reflect(engine::TypeBuilder<MergeGrid>& t);  // defined in MergeGrid.cpp
+//   };
+//   // MergeGrid.cpp
+//   HOLDFAST_REGISTER_COMPONENT(MergeGrid);
+//   void MergeGrid::Reflect(engine::TypeBuilder<MergeGrid>& t) {
+//       t.field("cellCount", &MergeGrid::cellCount).readOnly("_gridCells", &MergeGrid::_gridCells);
+//       t.op("AddCell", &MergeGrid::AddCell);
+//   }
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/reflect/contexts.h"
+#include "engine/reflect/value.h"
+
+namespace engine {
+
+// Base of everything the registry describes (components and data assets).
+class Reflected : public Handled {
+public:
+    // The registered description of this object's dynamic type; throws when it was never registered.
+    const TypeInfo& typeInfo() const;
+};
+
+struct FieldInfo {
+    std::string name;
+    bool readOnly = false;  // private state: readable by the driver, never set from a file
+    std::string kind;       // a short kind name for messages ("float", "list of Transform", ...)
+    std::function<Json(const Reflected&, const WriteContext&)> toJson;
+    std::function<void(Reflected&, const Json&, LoadContext&, const std::string& path)> fromJson;
+    std::function<void(const Reflected& src, Reflected& dst, const CloneMap&)> copy;
+};
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    const TypeInfo* argComponentType = nullptr;  // for ArgKind::Component, the wanted type
+    std::function<void(Reflected&, const Value&)> call;
+};
+
+enum class TypeKind { Component, Asset };
+
+struct TypeInfo {
+    std::string name;
+    TypeKind kind = TypeKind::Component;
+    std::type_index type = typeid(void);
+    const TypeInfo* base = nullptr;  // registered base class, whose fields and ops come first
+    std::function<std::unique_ptr<Reflected>()> create;  // null for abstract types
+    std::function<bool(const Reflected&)> isInstance;    // dynamic_cast test
+    std::vector<FieldInfo> fields;  // own fields after the base's, in declaration order
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* findField(std::string_view name) const;
+    const OpInfo* findOp(std::string_view name) const;
+    bool derivesFrom(const TypeInfo& other) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    template <class T>
+    const TypeInfo& of() const {
+        const TypeInfo* t = find(std::type_index(typeid(T)));
+        if (!t) throw std::logic_error(std::string("type not registered: ") + typeid(T).name());
+        return *t;
+    }
+    std::vector<const TypeInfo*> all() const;
+
+    // Registration is lazy: describe() runs the first time a type is looked up, so bases that
+    // register in another file are always complete before their subclasses copy them.
+    void add(std::string name, std::type_index type, std::function<void(TypeInfo&)> describe);
+
+private:
+    struct Entry {
+        std::unique_ptr<TypeInfo> info;
+        std::function<void(TypeInfo&)> describe;
+        bool described = false;
+    };
+    TypeInfo* complete(Entry& e) const;
+    mutable std::vector<Entry> entries_;
+};
+
+}  // namespace engine
+
+#include "engine/reflect/field_codec.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // Fields registered for a base class come first, as the base declares them.
+    template <class B>
+    TypeBuilder& base() {
+        const TypeInfo& b = TypeRegistry::instance().template of<B>();
+        info_.base = &b;
+        info_.fields.insert(info_.fields.begin(), b.fields.begin(), b.fields.end());
+        info_.ops.insert(info_.ops.begin(), b.ops.begin(), b.ops.end());
+        return *this;
+    }
+
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member) {
+        info_.fields.push_back(makeField(std::move(name), member, false));
+        return *this;
+    }
+    template <class F>
+    TypeBuilder& readOnly(std::string name, F T::*member) {
+        info_.fields.push_back(makeField(std::move(name), member, true));
+        return *this;
+    }
+
+    // A field kept behind accessors (the engine's own components). Without a setter it is
+    // read-only.
+    template <class F>
+    TypeBuilder& property(std::string name, std::function<F(const T&)> get,
+                          std::function<void(T&, const F&)> set = nullptr) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.readOnly = !set;
+        f.kind = FieldCodec<F>::kindName();
+        f.toJson = [get](const Reflected& o, const WriteContext& ctx) {
+            return FieldCodec<F>::toJson(get(static_cast<const T&>(o)), ctx);
+        };
+        if (set) {
+            f.fromJson = [set](Reflected& o, const Json& j, LoadContext& ctx, const std::string& p) {
+                F v{};
+                FieldCodec<F>::fromJson(v, j, ctx, p);
+                set(static_cast<T&>(o), v);
+            };
+            f.copy = [get, set](const Reflected& s, Reflected& d, const CloneMap& map) {
+                F v{};
+                FieldCodec<F>::copy(get(static_cast<const T&>(s)), v, map);
+                set(static_cast<T&>(d), v);
+            };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // The component's enabled flag as the field "enabled".
+    TypeBuilder& enabledField() {
+        return property<bool>(
+            "enabled", [](const T& c) { return c.enabled(); },
+            [](T& c, const bool& v) { c.setEnabled(v); });
+    }
+
+    // A bindable operation taking nothing or one bool, int, float, string, object or component.
+    template <class R>
+    TypeBuilder& op(std::string name, R (T::*fn)()) {
+        OpInfo o;
+        o.name = std::move(name);
+        o.call = [fn](Reflected& self, const Value&) { (static_cast<T&>(self).*fn)(); };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+    template <class R, class A>
+    TypeBuilder& op(std::string name, R (T::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        OpInfo o;
+        o.name = std::move(name);
+        o.arg = ArgTraits<Arg>::kind;
+        if constexpr (ArgTraits<Arg>::kind == ArgKind::Component)
+            o.argComponentType =
+                &TypeRegistry::instance().template of<typename ArgTraits<Arg>::Target>();
+        o.call = [fn](Reflected& self, const Value& v) {
+            (static_cast<T&>(self).*fn)(ArgTraits<Arg>::from(v));
+        };
+        info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+private:
+    template <class F>
+    static FieldInfo makeField(std::string name, F T::*member, bool readOnly) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.readOnly = readOnly;
+        f.kind = FieldCodec<F>::kindName();
+        f.toJson = [member](const Reflected& o, const WriteContext& ctx) {
+            return FieldCodec<F>::toJson(static_cast<const T&>(o).*member, ctx);
+        };
+        f.fromJson = [member](Reflected& o, const Json& j, LoadContext& ctx, const std::string& p) {
+            FieldCodec<F>::fromJson(static_cast<T&>(o).*member, j, ctx, p);
+        };
+        f.copy = [member](const Reflected& s, Reflected& d, const CloneMap& map) {
+            FieldCodec<F>::copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
+        };
+        return f;
+    }
+
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+bool registerType(const char* name, TypeKind kind) {
+    TypeRegistry::instance().add(name, std::type_index(typeid(T)), [kind](TypeInfo& info) {
+        info.kind = kind;
+        if constexpr (!std::is_abstract_v<T>)
+            info.create = [] { return std::unique_ptr<Reflected>(new T()); };
+        info.isInstance = [](const Reflected& r) { return dynamic_cast<const T*>(&r) != nullptr; };
+        TypeBuilder<T> builder(info);
+        T::Reflect(builder);
+    });
+    return true;
+}
+}  // namespace detail
+
+}  // namespace engine
+
+#define HOLDFAST_REGISTER_IMPL2(T, NAME, KIND, LINE) \
+    static const bool holdfast_registered_##LINE = ::engine::detail::registerType<T>(NAME, KIND)
+#define HOLDFAST_REGISTER_IMPL(T, NAME, KIND, LINE) HOLDFAST_REGISTER_IMPL2(T, NAME, KIND, LINE)
+// Registers a component class under its C++ name (or NAME), from the class's own source file.
+#define HOLDFAST_REGISTER_COMPONENT(T) \
+    HOLDFAST_REGISTER_IMPL(T, #T, ::engine::TypeKind::Component, __LINE__)
+#define HOLDFAST_REGISTER_COMPONENT_AS(T, NAME) \
+    HOLDFAST_REGISTER_IMPL(T, NAME, ::engine::TypeKind::Component, __LINE__)
+#define HOLDFAST_REGISTER_ASSET(T) HOLDFAST_REGISTER_IMPL(T, #T, ::engine::TypeKind::Asset, __LINE__)

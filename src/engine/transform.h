@@ -1,0 +1,82 @@
+// Transforms: local position, rotation and scale under a parent, with world values derived.
+// Axes follow the usual left-handed game convention: +x right, +y up, +z forward.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/component.h"
+
+namespace engine {
+
+// Euler angles in degrees, applied z, then x, then y (the convention of the game's data).
+glm::quat quatFromEuler(const glm::vec3& degrees);
+glm::vec3 eulerFromQuat(const glm::quat& q);  // each angle in [0, 360)
+
+class Transform final : public Component {
+public:
+    static void Reflect(TypeBuilder<Transform>& t);
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(const glm::vec3& p);
+    glm::quat localRotation() const { return localRotation_; }
+    void setLocalRotation(const glm::quat& q);
+    glm::vec3 localScale() const { return localScale_; }
+    void setLocalScale(const glm::vec3& s);
+    glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
+    void setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(quatFromEuler(e)); }
+
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(const glm::vec3& e) { setRotation(quatFromEuler(e)); }
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    // Turns so that forward points at `target`, with `worldUp` as the up hint.
+    void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+
+    const glm::mat4& localToWorld() const;
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+    Transform* parent() const { return parent_; }
+    // Re-parents under `parent` (nullptr: a root). With worldPositionStays the world pose is kept.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    Transform* root();
+    bool isChildOf(const Transform& ancestor) const;
+
+    // Changes whenever this transform's world pose may have changed (its own or an ancestor's
+    // values); lets subsystems skip objects that did not move.
+    std::uint64_t worldVersion() const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    void markDirty();
+
+    glm::vec3 localPosition_{0};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1};
+    Transform* parent_ = nullptr;  // structural links, kept in step by setParent and destruction
+    std::vector<Transform*> children_;
+    mutable glm::mat4 world_{1};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,557 @@
+// The world's object store, lifecycle dispatch, frame phases, scenes and templates.
+#include "engine/world.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+
+// A component's exception is the game's bug, not the frame's: log it and go on with the others,
+// as a player would rather see the game carry on.
+template <class F>
+void guarded(Log& log, const Component& c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        log.errorf("{} in {}.{}: {}", "exception", c.gameObject().name(), what, e.what());
+    }
+}
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(std::move(options)), log_(options_.echoLog), random_(options_.seed) {
+    previousCurrent_ = g_current;
+    g_current = this;
+    if (!options_.dataFolder.empty()) settings_.open(options_.dataFolder / "settings.json", log_);
+}
+
+World::~World() {
+    // Tear down without lifecycle calls: the process, or the test, is done with this world.
+    routines_ = RoutineScheduler();
+    delayedCalls_.clear();
+    systems_.clear();
+    components_.clear();
+    pendingStarts_.clear();
+    objects_.clear();
+    templates_.clear();
+    if (g_current == this) g_current = previousCurrent_;
+}
+
+World& World::current() {
+    if (!g_current) throw std::logic_error("no world is running");
+    return *g_current;
+}
+World* World::currentOrNull() { return g_current; }
+
+const std::filesystem::path& World::dataFolder() {
+    if (!dataFolderMade_ && !options_.dataFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dataFolder, ec);
+        if (ec) log_.errorf("cannot create the data folder {}: {}", options_.dataFolder.string(),
+                            ec.message());
+        dataFolderMade_ = true;
+    }
+    dataFolder_ = options_.dataFolder;
+    return dataFolder_;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    adopt(std::move(object), parent);
+    return ref;
+}
+
+void World::adopt(std::unique_ptr<GameObject> object, Transform* parent) {
+    GameObject& o = *object;
+    o.registered_ = true;
+    if (parent) {
+        o.template_ = parent->gameObject().template_;
+        o.transform_->parent_ = parent;
+        parent->children_.push_back(o.transform_);
+    }
+    if (o.template_) {
+        templates_.emplace("#" + std::to_string(nextSeq_++), std::move(object));
+    } else {
+        for (auto& c : o.components_) components_.push_back(c.get());
+        objects_.push_back(std::move(object));
+        if (!parent) rootOrder_.push_back(&o);
+        if (building()) builtRoots_.push_back(&o);
+    }
+    refreshActive(o);
+}
+
+void World::attachComponent(GameObject& o, std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.owner_ = &o;
+    ref.seq_ = nextSeq_++;
+    o.components_.push_back(std::move(c));
+    if (!o.registered_ || o.template_) return;  // adopt() registers an object's first components
+    components_.push_back(&ref);
+    if (o.activeInHierarchy_ && !building()) wakeComponent(ref);
+}
+
+void World::refreshActive(GameObject& o) {
+    Transform* parent = o.transform_->parent_;
+    bool want = !o.template_ && o.activeSelf_ &&
+                (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    if (want == o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = want;
+    if (!building()) {
+        if (want) {
+            for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
+                wakeComponent(*o.components_[i]);
+        } else {
+            for (std::size_t i = 0; i < o.components_.size(); ++i) {
+                routines_.stopAll(*o.components_[i]);
+                setComponentLive(*o.components_[i], false);
+            }
+        }
+    }
+    // Children follow; copy the list, since a handler may re-parent while we walk.
+    std::vector<Transform*> children = o.transform_->children_;
+    for (Transform* child : children)
+        if (child->parent_ == o.transform_) refreshActive(child->gameObject());
+}
+
+void World::wakeComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        guarded(log_, c, "Awake", [&] { c.Awake(); });
+    }
+    if (c.enabled_ && c.owner_->activeInHierarchy_) setComponentLive(c, true);
+}
+
+void World::setComponentLive(Component& c, bool live) {
+    if (c.live_ == live) return;
+    c.live_ = live;
+    if (live) {
+        guarded(log_, c, "OnEnable", [&] { c.OnEnable(); });
+        if (c.live_) queueStart(c);
+    } else {
+        guarded(log_, c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void World::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
+}
+
+void World::runPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStarts_);
+        std::sort(batch.begin(), batch.end(),
+                  [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            // A component disabled before its turn starts when it is next enabled.
+            if (!c->live_ || c->started_ || c->destroyPending_) continue;
+            c->started_ = true;
+            guarded(log_, *c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+void World::destroy(GameObject& object) {
+    if (object.destroyPending_ || object.template_) {
+        if (object.template_) log_.error("a template cannot be destroyed");
+        return;
+    }
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) c->destroyPending_ = true;
+        for (Transform* t : o->transform_->children_) stack.push_back(&t->gameObject());
+    }
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::destroy(Component& c) {
+    if (&c == c.owner_->transform_) {
+        log_.error("a transform cannot be destroyed apart from its object");
+        return;
+    }
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    componentDestroyQueue_.emplace_back(&c);
+}
+
+void World::dontDestroyOnLoad(GameObject& object) {
+    Transform* root = object.transform().root();
+    root->gameObject().survives_ = true;
+}
+
+void World::destroyComponentNow(Component& c) {
+    routines_.stopAll(c);
+    setComponentLive(c, false);
+    if (c.awoken_ && !c.destroyed_) guarded(log_, c, "OnDestroy", [&] { c.OnDestroy(); });
+    c.destroyed_ = true;
+    c.engineDisabled();
+    c.releaseLife();
+}
+
+void World::destroyNow(GameObject& object) {
+    if (!object.alive()) return;
+    // Preorder list of the subtree, taken before any handler can re-parent.
+    std::vector<GameObject*> tree{&object};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (Transform* t : tree[i]->transform_->children_) tree.push_back(&t->gameObject());
+    for (GameObject* o : tree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            c->destroyPending_ = true;
+            routines_.stopAll(*c);
+            setComponentLive(*c, false);
+        }
+    }
+    for (GameObject* o : tree)
+        for (auto& c : o->components_)
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                guarded(log_, *c, "OnDestroy", [&] { c->OnDestroy(); });
+            }
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) {
+            c->destroyed_ = true;
+            c->engineDisabled();
+            c->releaseLife();
+        }
+        o->activeInHierarchy_ = false;
+        o->releaseLife();
+    }
+    // Unlink the subtree's root from its parent; the subtree's own links die with it.
+    Transform* parent = object.transform_->parent_;
+    if (parent) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), object.transform_),
+                       siblings.end());
+        object.transform_->parent_ = nullptr;
+    }
+}
+
+void World::carryOutDestructions() {
+    bool any = false;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        any = true;
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& h : components)
+            if (Component* c = h.get()) destroyComponentNow(*c);
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : objects)
+            if (GameObject* o = h.get()) destroyNow(*o);
+    }
+    if (!any) return;
+    // Compact once: lists first (they hold plain pointers), then free the objects.
+    auto dead = [](const Component* c) { return !c->alive(); };
+    std::erase_if(components_, dead);
+    std::erase_if(pendingStarts_, dead);
+    std::erase_if(rootOrder_, [](const GameObject* o) { return !o->alive(); });
+    for (auto& o : objects_)
+        std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
+    std::erase_if(objects_, [](const auto& o) { return !o->alive(); });
+}
+
+// ---------------------------------------------------------------- building and copying
+
+void World::beginBuild() { ++buildDepth_; }
+
+void World::endBuild() {
+    if (buildDepth_ == 0) throw std::logic_error("endBuild without beginBuild");
+    if (--buildDepth_ > 0) return;
+    std::vector<Handle<GameObject>> built(builtRoots_.begin(), builtRoots_.end());
+    builtRoots_.clear();
+    for (auto& h : built) {
+        GameObject* o = h.get();
+        if (!o || !o->activeInHierarchy_) continue;
+        for (std::size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i)
+            wakeComponent(*o->components_[i]);
+    }
+}
+
+GameObject& World::copyTree(const GameObject& original, Transform* parent, CloneMap& map,
+                            std::vector<std::pair<const Component*, Component*>>& pairs) {
+    GameObject& copy = createObject(original.name_, parent);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    Transform& t = *copy.transform_;
+    const Transform& s = *original.transform_;
+    t.localPosition_ = s.localPosition_;
+    t.localRotation_ = s.localRotation_;
+    t.localScale_ = s.localScale_;
+    t.markDirty();
+    map.add(&original, &copy);
+    map.add(&s, &t);
+    for (const auto& c : original.components_) {
+        if (c.get() == original.transform_) continue;
+        const TypeInfo& type = c->typeInfo();
+        if (!type.create) throw std::logic_error("cannot copy component " + type.name);
+        Component& made = copy.addComponent(type);
+        made.enabled_ = c->enabled_;
+        map.add(c.get(), &made);
+        pairs.emplace_back(c.get(), &made);
+    }
+    for (Transform* child : s.children_) copyTree(child->gameObject(), &t, map, pairs);
+    return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+    beginBuild();
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    GameObject* root = nullptr;
+    try {
+        root = &copyTree(original, parent, map, pairs);
+        for (auto& [src, dst] : pairs)
+            for (const FieldInfo& f : src->typeInfo().fields)
+                if (!f.readOnly) f.copy(*src, *dst, map);
+    } catch (...) {
+        endBuild();
+        throw;
+    }
+    // Active flags were copied without walking; settle them before waking.
+    std::vector<GameObject*> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        tree[i]->activeInHierarchy_ = false;
+        for (Transform* c : tree[i]->transform_->children_) tree.push_back(&c->gameObject());
+    }
+    for (GameObject* o : tree) {
+        Transform* p = o->transform_->parent_;
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
+    }
+    endBuild();
+    return *root;
+}
+
+GameObject& World::instantiate(const GameObject& original, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
+    // The pose must be in place before the copy wakes, so copy inside one build.
+    beginBuild();
+    GameObject* copy = nullptr;
+    try {
+        copy = &instantiate(original, parent);
+        copy->transform().setPosition(position);
+        copy->transform().setRotation(rotation);
+    } catch (...) {
+        endBuild();
+        throw;
+    }
+    endBuild();
+    return *copy;
+}
+
+// ---------------------------------------------------------------- lookups
+
+std::vector<GameObject*> World::roots() const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : rootOrder_)
+        if (!o->survives_) out.push_back(o);
+    for (GameObject* o : rootOrder_)
+        if (o->survives_) out.push_back(o);
+    return out;
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- templates
+
+void World::registerTemplate(std::string name, TemplateMaker make) {
+    templateMakers_[std::move(name)] = std::move(make);
+}
+
+GameObject& World::createTemplateRoot(std::string name) {
+    auto object = std::make_unique<GameObject>(*this, name);
+    object->template_ = true;
+    GameObject& ref = *object;
+    templates_[name] = std::move(object);
+    return ref;
+}
+
+GameObject* World::findTemplate(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+    if (auto it = templateMakers_.find(name); it != templateMakers_.end()) {
+        GameObject& root = createTemplateRoot(name);
+        it->second(*this, root);
+        return &root;
+    }
+    if (templateLoader_) return templateLoader_(*this, name);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(std::string name, SceneBuilder build) {
+    sceneBuilders_[std::move(name)] = std::move(build);
+}
+
+bool World::sceneExists(const std::string& name) const {
+    if (sceneBuilders_.count(name)) return true;
+    if (!sceneLoader_) return false;
+    std::string error;
+    return static_cast<bool>(sceneLoader_(name, error));
+}
+
+void World::loadScene(std::string name) {
+    pendingScene_ = std::move(name);
+    scenePending_ = true;
+}
+
+void World::unloadScene() {
+    for (GameObject* o : roots())
+        if (!o->survives_) destroy(*o);
+    carryOutDestructions();
+}
+
+bool World::loadSceneNow(const std::string& name) {
+    SceneBuilder build;
+    if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
+        build = it->second;
+    } else if (sceneLoader_) {
+        std::string error;
+        build = sceneLoader_(name, error);
+        if (!build) {
+            log_.errorf("cannot load scene {}: {}", name, error);
+            return false;
+        }
+    } else {
+        log_.errorf("cannot load scene {}: no such scene", name);
+        return false;
+    }
+    unloadScene();
+    sceneName_ = name;
+    beginBuild();
+    try {
+        build(*this);
+    } catch (const std::exception& e) {
+        log_.errorf("scene {} failed while building: {}", name, e.what());
+    }
+    endBuild();
+    return true;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::frame(float realDelta) {
+    g_current = this;
+    // 1. Time: everything this frame reads the same clock.
+    time_.frameCount++;
+    time_.realDeltaTime = realDelta;
+    time_.realTime += realDelta;
+    time_.deltaTime = realDelta * time_.timeScale;
+    time_.time += time_.deltaTime;
+
+    // 2. Physics at its fixed rate, so contacts do not depend on the frame rate.
+    fixedAccumulator_ += time_.deltaTime;
+    while (fixedAccumulator_ >= Time::kFixedDelta - 1e-7) {
+        fixedAccumulator_ -= Time::kFixedDelta;
+        runFixedStep();
+    }
+
+    // 3. Input: the frame sees one consistent set of touches; UI events come first.
+    input_.snapshot();
+    for (auto& s : systems_) s->afterInput();
+
+    // 4. Components created since the last pass start before their first Update.
+    runPendingStarts();
+
+    // 5. Update over the components that existed when the pass began.
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_) guarded(log_, *c, "Update", [&] { c->Update(); });
+    }
+
+    // 6-7. Routines and delayed calls see this frame's Update results.
+    routines_.resume(time_, log_);
+    runDelayedCalls();
+
+    // 8. Tweens after the game logic, so a tween started this frame begins from this frame.
+    for (auto& s : systems_) s->advance(time_.deltaTime, realDelta);
+
+    // 9. LateUpdate: followers read final positions.
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_) guarded(log_, *c, "LateUpdate", [&] { c->LateUpdate(); });
+    }
+    for (auto& s : systems_) s->lateAdvance(time_.deltaTime, realDelta);
+
+    // 10. Destructions last, so every handle stayed valid for the whole frame.
+    endOfFrame();
+}
+
+void World::runFixedStep() {
+    time_.inFixedStep = true;
+    float frameDelta = time_.deltaTime;
+    time_.deltaTime = Time::kFixedDelta;
+    time_.fixedTime += Time::kFixedDelta;
+    runPendingStarts();
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->live_ && c->started_) guarded(log_, *c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    }
+    for (auto& s : systems_) s->physicsStep(Time::kFixedDelta);
+    time_.deltaTime = frameDelta;
+    time_.inFixedStep = false;
+}
+
+void World::invokeLater(Component& target, std::string op, float delay) {
+    delayedCalls_.push_back({Handle<Component>(&target), std::move(op), time_.time + delay,
+                             time_.frameCount});
+}
+
+void World::runDelayedCalls() {
+    if (delayedCalls_.empty()) return;
+    std::vector<DelayedCall> due;
+    std::erase_if(delayedCalls_, [&](DelayedCall& d) {
+        if (!d.target) return true;
+        if (d.frame < time_.frameCount && time_.time + 1e-6 >= d.at) {
+            due.push_back(std::move(d));
+            return true;
+        }
+        return false;
+    });
+    for (auto& d : due) {
+        Component* c = d.target.get();
+        if (!c) continue;
+        const OpInfo* op = c->typeInfo().findOp(d.op);
+        if (!op || op->arg != ArgKind::None) {
+            log_.errorf("delayed call: {} has no operation {} without arguments",
+                        c->typeInfo().name, d.op);
+            continue;
+        }
+        guarded(log_, *c, d.op.c_str(), [&] { op->call(*c, {}); });
+    }
+}
+
+void World::endOfFrame() {
+    carryOutDestructions();
+    if (scenePending_) {
+        scenePending_ = false;
+        std::string name = std::move(pendingScene_);
+        loadSceneNow(name);
+    }
+}
+
+}  // namespace engine

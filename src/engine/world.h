@@ -1,0 +1,224 @@
+// The world: every scene object, the frame, scenes and templates, and the services components
+// reach through it (time, input, log, random numbers, stored settings, data folder).
+//
+// One frame, in this order (frame()):
+//   1. advance time (scaled game time, real time);
+//   2. physics steps due at the fixed step of 0.02 s, each: pending starts, FixedUpdate, the
+//      physics system's step and its trigger calls;
+//   3. input snapshot, then the UI event system;
+//   4. pending starts (so objects created last frame start before their first Update);
+//   5. Update;  6. routines resume;  7. delayed calls;  8. tweens advance;  9. LateUpdate;
+//  10. end of frame: destructions, then a requested scene load.
+// Rendering is the platform's, after frame() returns.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/routine_scheduler.h"
+#include "engine/settings.h"
+#include "engine/system.h"
+#include "engine/time.h"
+
+namespace engine {
+
+struct WorldOptions {
+    std::filesystem::path dataFolder;  // where settings and save files live; created on first use
+    std::uint64_t seed = 1;
+    bool echoLog = true;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world whose frames are running. Only for the static operations the game defines with
+    // no receiver (singleton lookups, save files); everything else goes through a component.
+    static World& current();
+    static World* currentOrNull();
+
+    // ---- objects
+    // A new active object, a root unless `parent` is given. Outside a scene build it wakes at once.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // Destroys the object (children with it) or the component at the end of this frame: OnDisable,
+    // OnDestroy, and from then on handles to it read as none.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Keeps a root object (and its subtree) when scenes load.
+    void dontDestroyOnLoad(GameObject& object);
+
+    // A copy of `original` (a template or a scene object) with its subtree: every registered
+    // field carries the original's current value, and references to parts of the original point
+    // at the copy's parts. The copy is woken at once if it is active.
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, const glm::vec3& position,
+                            const glm::quat& rotation, Transform* parent = nullptr);
+
+    // Root objects in order: the loaded scene's, then those that survive loads.
+    std::vector<GameObject*> roots() const;
+    // Every live object, in creation order (the engine's lookup order).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // The first active object with the tag, in creation order; nullptr when none.
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy() && !o->destroyPending_)
+                if (auto* t = o->getComponent<T>(); t && t->isActiveAndEnabled()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (o->activeInHierarchy())
+                for (T* t : o->getComponents<T>())
+                    if (t->isActiveAndEnabled()) out.push_back(t);
+        return out;
+    }
+
+    // ---- building scenes and templates whole
+    // While a build is open, new objects are not woken; closing it wakes the built roots in
+    // document order. Builds nest; only the outermost close wakes.
+    void beginBuild();
+    void endBuild();
+    bool building() const { return buildDepth_ > 0; }
+
+    // ---- templates
+    // A template object, made (inactive in every scene, never updated) by `make` on first use.
+    using TemplateMaker = std::function<void(World&, GameObject& root)>;
+    void registerTemplate(std::string name, TemplateMaker make);
+    // The named template, building it on first use; nullptr when no such template exists.
+    GameObject* findTemplate(const std::string& name);
+    // A new, empty template root (for loaders).
+    GameObject& createTemplateRoot(std::string name);
+    using TemplateLoader = std::function<GameObject*(World&, const std::string& name)>;
+    void setTemplateLoader(TemplateLoader loader) { templateLoader_ = std::move(loader); }
+
+    // ---- scenes
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(std::string name, SceneBuilder build);
+    // Fallback for names no builder is registered for (the scene-file reader): answers a builder
+    // for a scene it has read and checked, or an empty one with `error` set. Checking before
+    // building lets a bad scene be refused while the running one stays as it was.
+    using SceneLoader = std::function<SceneBuilder(const std::string& name, std::string& error)>;
+    void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    bool sceneExists(const std::string& name) const;
+    // Loads the scene at the end of this frame, after the destructions.
+    void loadScene(std::string name);
+    // Loads now (start-up). Answers false, logging why, when the scene does not exist or fails.
+    bool loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    // ---- the frame
+    void frame(float realDelta);
+
+    // ---- services
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Settings& settings() { return settings_; }
+    // The data folder, created if it does not exist yet.
+    const std::filesystem::path& dataFolder();
+
+    // The engine subsystem of type S, created on first use.
+    template <class S>
+    S& system() {
+        for (auto& s : systems_)
+            if (auto* p = dynamic_cast<S*>(s.get())) return *p;
+        systems_.push_back(std::make_unique<S>(*this));
+        return static_cast<S&>(*systems_.back());
+    }
+    template <class S>
+    S* findSystem() const {
+        for (auto& s : systems_)
+            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+        return nullptr;
+    }
+
+    RoutineScheduler& routines() { return routines_; }
+    // Calls `op` on `target` after `delay` seconds of game time (Component::invoke).
+    void invokeLater(Component& target, std::string op, float delay);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void adopt(std::unique_ptr<GameObject> object, Transform* parent);
+    void attachComponent(GameObject& object, std::unique_ptr<Component> c);
+    void refreshActive(GameObject& object);  // recompute the subtree's active flags and wake/sleep
+    void wakeComponent(Component& c);
+    void setComponentLive(Component& c, bool live);
+    void queueStart(Component& c);
+    void runPendingStarts();
+    void runFixedStep();
+    void runDelayedCalls();
+    void endOfFrame();
+    void carryOutDestructions();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& c);
+    void unloadScene();
+    bool buildScene(const std::string& name);
+    GameObject& copyTree(const GameObject& original, Transform* parent, CloneMap& map,
+                         std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    WorldOptions options_;
+    Log log_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Settings settings_;
+    std::filesystem::path dataFolder_;
+    bool dataFolderMade_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<GameObject*> rootOrder_;                // roots in order, survivors included
+    std::vector<Component*> components_;                // every component, creation order
+    std::vector<Component*> pendingStarts_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> componentDestroyQueue_;
+    std::uint64_t nextSeq_ = 1;
+    int buildDepth_ = 0;
+    std::vector<GameObject*> builtRoots_;
+
+    std::map<std::string, TemplateMaker> templateMakers_;
+    std::map<std::string, std::unique_ptr<GameObject>> templates_;
+    TemplateLoader templateLoader_;
+
+    std::map<std::string, SceneBuilder> sceneBuilders_;
+    SceneLoader sceneLoader_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool scenePending_ = false;
+
+    RoutineScheduler routines_;
+    struct DelayedCall {
+        Handle<Component> target;
+        std::string op;
+        double at;
+        std::int64_t frame;
+    };
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<std::unique_ptr<System>> systems_;
+    double fixedAccumulator_ = 0;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
