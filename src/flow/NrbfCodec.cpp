@@ -60,30 +60,30 @@ constexpr std::string_view kPairArrayName =
 
 enum class ClassKind { PlayerData, GridData, List, Dictionary, Comparer, Pair };
 
-struct MemberSpec {
+struct MemberShape {
     std::string_view name;
     std::uint8_t type = 0;       // binary type code
     std::uint8_t primitive = 0;  // for primitives and primitive arrays
     std::string_view className;  // for system classes
-    bool operator==(const MemberSpec&) const = default;
+    bool operator==(const MemberShape&) const = default;
 };
 
-MemberSpec Primitive(std::string_view name, std::uint8_t primitive) {
+MemberShape Primitive(std::string_view name, std::uint8_t primitive) {
     return {name, kTypePrimitive, primitive, {}};
 }
-MemberSpec SystemClass(std::string_view name, std::string_view className) {
+MemberShape SystemClass(std::string_view name, std::string_view className) {
     return {name, kTypeSystemClass, 0, className};
 }
 
-struct ClassSpec {
+struct ClassShape {
     ClassKind kind;
     std::string_view name;
     bool system;  // written as a system class (mscorlib), without a library id
-    std::vector<MemberSpec> members;
+    std::vector<MemberShape> members;
 };
 
-const std::vector<ClassSpec>& KnownClasses() {
-    static const std::vector<ClassSpec> classes = {
+const std::vector<ClassShape>& KnownClasses() {
+    static const std::vector<ClassShape> classes = {
         {ClassKind::PlayerData,
          kPlayerDataName,
          false,
@@ -118,11 +118,11 @@ const std::vector<ClassSpec>& KnownClasses() {
     return classes;
 }
 
-const ClassSpec& SpecOf(ClassKind kind, std::size_t memberCount) {
-    for (const ClassSpec& spec : KnownClasses()) {
-        if (spec.kind == kind && spec.members.size() == memberCount) return spec;
+const ClassShape& ShapeOf(ClassKind kind, std::size_t memberCount) {
+    for (const ClassShape& shape : KnownClasses()) {
+        if (shape.kind == kind && shape.members.size() == memberCount) return shape;
     }
-    throw std::logic_error("no such class spec");
+    throw std::logic_error("no such class shape");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,13 +155,13 @@ class ByteWriter {
     }
 
     // The class's name, members and member types, as the *WithMembersAndTypes records carry them.
-    void ClassMetadata(std::int32_t id, const ClassSpec& spec) {
+    void ClassMetadata(std::int32_t id, const ClassShape& shape) {
         I32(id);
-        Text(spec.name);
-        I32(static_cast<std::int32_t>(spec.members.size()));
-        for (const MemberSpec& member : spec.members) Text(member.name);
-        for (const MemberSpec& member : spec.members) U8(member.type);
-        for (const MemberSpec& member : spec.members) {
+        Text(shape.name);
+        I32(static_cast<std::int32_t>(shape.members.size()));
+        for (const MemberShape& member : shape.members) Text(member.name);
+        for (const MemberShape& member : shape.members) U8(member.type);
+        for (const MemberShape& member : shape.members) {
             if (member.type == kTypePrimitive || member.type == kTypePrimitiveArray)
                 U8(member.primitive);
             if (member.type == kTypeSystemClass) Text(member.className);
@@ -251,7 +251,7 @@ struct Value {
 };
 
 struct ClassObject {
-    const ClassSpec* spec;
+    const ClassShape* shape;
     std::vector<Value> values;
 };
 struct StringObject {
@@ -361,33 +361,33 @@ class GraphParser {
     // Reads a class record whose type byte is already consumed; gives its id.
     std::int32_t ReadClass(std::uint8_t type) {
         const std::int32_t id = in_.I32();
-        const ClassSpec* spec = nullptr;
+        const ClassShape* shape = nullptr;
         if (type == kClassWithId) {
             const std::int32_t metadataId = in_.I32();
             auto found = metadata_.find(metadataId);
             if (found == metadata_.end())
                 in_.Fail("no class metadata under id " + std::to_string(metadataId));
-            spec = found->second;
+            shape = found->second;
         } else {
-            spec = ReadMetadata(type == kSystemClassWithMembersAndTypes);
-            metadata_[id] = spec;
+            shape = ReadMetadata(type == kSystemClassWithMembersAndTypes);
+            metadata_[id] = shape;
         }
-        ClassObject object{spec, {}};
-        object.values.reserve(spec->members.size());
-        for (const MemberSpec& member : spec->members) object.values.push_back(ReadValue(member));
+        ClassObject object{shape, {}};
+        object.values.reserve(shape->members.size());
+        for (const MemberShape& member : shape->members) object.values.push_back(ReadValue(member));
         ClaimId(id);
         objects_.emplace(id, std::move(object));
         return id;
     }
 
-    const ClassSpec* ReadMetadata(bool system) {
+    const ClassShape* ReadMetadata(bool system) {
         const std::string name = in_.Text();
         const std::int32_t count = in_.I32();
         if (count < 0 || static_cast<std::size_t>(count) > NrbfCodec::kMaxMembers) {
             in_.Fail("class " + name + " declares " + std::to_string(count) + " members");
         }
-        std::vector<MemberSpec> members(static_cast<std::size_t>(count));
-        std::vector<std::string> names;  // owns the texts the specs point at
+        std::vector<MemberShape> members(static_cast<std::size_t>(count));
+        std::vector<std::string> names;  // owns the texts the shapes point at
         std::vector<std::string> classNames(members.size());
         names.reserve(members.size());
         for (std::size_t i = 0; i < members.size(); ++i) names.push_back(in_.Text());
@@ -420,15 +420,15 @@ class GraphParser {
                 in_.Fail("class " + name + " names no library record");
         }
         bool known = false;
-        for (const ClassSpec& spec : KnownClasses()) {
-            if (spec.name != name) continue;
+        for (const ClassShape& shape : KnownClasses()) {
+            if (shape.name != name) continue;
             known = true;
-            if (spec.system == system && spec.members == members) return &spec;
+            if (shape.system == system && shape.members == members) return &shape;
         }
         in_.Fail(known ? "class " + name + " has the wrong members" : "unknown class " + name);
     }
 
-    Value ReadValue(const MemberSpec& member) {
+    Value ReadValue(const MemberShape& member) {
         Value value;
         if (member.type == kTypePrimitive) {
             if (member.primitive == kInt32)
@@ -489,7 +489,7 @@ class GraphParser {
                 in_.Fail("array element is record type " + std::to_string(type));
             }
             const std::int32_t element = ReadClass(type);
-            if (std::get<ClassObject>(objects_.at(element)).spec->kind != ClassKind::Pair) {
+            if (std::get<ClassObject>(objects_.at(element)).shape->kind != ClassKind::Pair) {
                 in_.Fail("array element is not a key/value pair");
             }
             array.elements.push_back(element);
@@ -500,7 +500,7 @@ class GraphParser {
 
     ByteReader in_;
     std::map<std::int32_t, Object> objects_;
-    std::map<std::int32_t, const ClassSpec*> metadata_;
+    std::map<std::int32_t, const ClassShape*> metadata_;
     std::optional<std::int32_t> libraryId_;
 };
 
@@ -523,7 +523,7 @@ class GraphBinder {
 
     ClassObject& TakeClass(std::int32_t id, ClassKind kind, const char* what) {
         ClassObject& object = Take<ClassObject>(id, what);
-        if (object.spec->kind != kind)
+        if (object.shape->kind != kind)
             throw Malformed("object " + std::to_string(id) + " is not " + what);
         return object;
     }
@@ -591,7 +591,7 @@ class GraphBinder {
     // Validates a root that is some other class of ours, so that a sound file of the wrong kind
     // can be told from a damaged one.
     void BindOther(std::int32_t id, const ClassObject& root) {
-        switch (root.spec->kind) {
+        switch (root.shape->kind) {
             case ClassKind::PlayerData:
                 BindPlayerData(root);
                 break;
@@ -621,11 +621,11 @@ SaveReadResult<Record> Read(std::span<const std::uint8_t> bytes, ClassKind wante
         const std::int32_t rootId = parser.Parse();
         GraphBinder binder(parser.Objects());
         const ClassObject& root = binder.Take<ClassObject>(rootId, "a class");
-        if (root.spec->kind != wanted) {
+        if (root.shape->kind != wanted) {
             binder.BindOther(rootId, root);
             binder.CheckAllVisited();
             result.status = SaveReadStatus::WrongClass;
-            result.error = "the root record is " + std::string(root.spec->name);
+            result.error = "the root record is " + std::string(root.shape->name);
             return result;
         }
         if constexpr (std::is_same_v<Record, PlayerData>) {
@@ -650,7 +650,7 @@ std::vector<std::uint8_t> NrbfCodec::WritePlayerData(const PlayerData& data) {
     ByteWriter out;
     out.Preamble();
     out.U8(kClassWithMembersAndTypes);
-    out.ClassMetadata(kRootId, SpecOf(ClassKind::PlayerData, 6));
+    out.ClassMetadata(kRootId, ShapeOf(ClassKind::PlayerData, 6));
     out.I32(kLibraryId);
     out.U8(kBinaryObjectString);
     out.I32(3);
@@ -662,7 +662,7 @@ std::vector<std::uint8_t> NrbfCodec::WritePlayerData(const PlayerData& data) {
     out.Reference(4);
 
     out.U8(kSystemClassWithMembersAndTypes);
-    out.ClassMetadata(4, SpecOf(ClassKind::List, 3));
+    out.ClassMetadata(4, ShapeOf(ClassKind::List, 3));
     out.Reference(5);
     out.I32(static_cast<std::int32_t>(prices.Count()));
     out.I32(prices.Version());
@@ -683,19 +683,19 @@ std::vector<std::uint8_t> NrbfCodec::WriteGridData(const GridData& data) {
     ByteWriter out;
     out.Preamble();
     out.U8(kClassWithMembersAndTypes);
-    out.ClassMetadata(kRootId, SpecOf(ClassKind::GridData, 1));
+    out.ClassMetadata(kRootId, ShapeOf(ClassKind::GridData, 1));
     out.I32(kLibraryId);
     out.Reference(3);
 
     out.U8(kSystemClassWithMembersAndTypes);
-    out.ClassMetadata(3, SpecOf(ClassKind::Dictionary, hasPairs ? 4 : 3));
+    out.ClassMetadata(3, ShapeOf(ClassKind::Dictionary, hasPairs ? 4 : 3));
     out.I32(grid.Version());
     out.Reference(4);
     out.I32(static_cast<std::int32_t>(grid.HashSize()));
     if (hasPairs) out.Reference(5);
 
     out.U8(kSystemClassWithMembersAndTypes);
-    out.ClassMetadata(4, SpecOf(ClassKind::Comparer, 0));
+    out.ClassMetadata(4, ShapeOf(ClassKind::Comparer, 0));
 
     if (hasPairs) {
         const std::vector<ManagedDictionary::Entry> entries = grid.Entries();
@@ -713,7 +713,7 @@ std::vector<std::uint8_t> NrbfCodec::WriteGridData(const GridData& data) {
         for (const auto& [key, value] : entries) {
             if (nextId == kFirstPairId) {
                 out.U8(kSystemClassWithMembersAndTypes);
-                out.ClassMetadata(nextId, SpecOf(ClassKind::Pair, 2));
+                out.ClassMetadata(nextId, ShapeOf(ClassKind::Pair, 2));
             } else {
                 out.U8(kClassWithId);
                 out.I32(nextId);
