@@ -17,9 +17,10 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() {
+void RoutineScheduler::clear() {
     for (auto& e : entries_)
         if (e.h) e.h.destroy();
+    entries_.clear();
 }
 
 RoutineId RoutineScheduler::start(Component& owner, Routine routine, const Time& time, Log& log) {

@@ -16,7 +16,13 @@ struct Time;
 
 class RoutineScheduler {
 public:
-    ~RoutineScheduler();
+    RoutineScheduler() = default;
+    ~RoutineScheduler() { clear(); }
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Destroys every routine without resuming it (the world going away).
+    void clear();
 
     // Runs the routine's first step now; keeps it if it paused. Answers its id (0 if it already
     // finished).

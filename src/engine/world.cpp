@@ -29,7 +29,7 @@ World::World(WorldOptions options)
 
 World::~World() {
     // Tear down without lifecycle calls: the process, or the test, is done with this world.
-    routines_ = RoutineScheduler();
+    routines_.clear();
     delayedCalls_.clear();
     systems_.clear();
     components_.clear();
