@@ -1,0 +1,219 @@
+// The asset store: reading, checking and building description files.
+#include "engine/scene/asset_store.h"
+
+#include "engine/scene/file_load_context.h"
+#include "engine/scene/json_file.h"
+#include "engine/scene/object_reader.h"
+
+namespace engine {
+
+namespace {
+std::string fileName(const char* folder, const std::string& name) {
+    return std::string(folder) + "/" + name + ".json";
+}
+}  // namespace
+
+AssetStore::AssetStore(World& world) : System(world) {}
+
+AssetStore::~AssetStore() = default;
+
+void AssetStore::open(std::filesystem::path root) {
+    root_ = std::move(root);
+    layers_ = LayerTable();
+    layersError_.clear();
+    const auto layersFile = root_ / "layers.json";
+    if (std::filesystem::exists(layersFile)) {
+        Json doc;
+        std::string error;
+        if (!readJsonFile(layersFile, doc, error) || !(error = layers_.read(doc)).empty()) {
+            layersError_ = "layers.json: " + error;
+            world().log().errorf("{}; using the built-in layer names", layersError_);
+        }
+    }
+    installLoaders();
+}
+
+void AssetStore::installLoaders() {
+    world().setSceneLoader(
+        [this](const std::string& name, std::string& error) { return sceneBuilder(name, error); });
+    world().setTemplateLoader([this](World&, const std::string& name) -> GameObject* {
+        std::string error;
+        GameObject* t = loadTemplate(name, error);
+        if (!t) templateErrors_[name] = error;
+        return t;
+    });
+}
+
+bool AssetStore::hasScene(const std::string& name) const {
+    return isPlainName(name) &&
+           std::filesystem::is_regular_file(root_ / "scenes" / (name + ".json"));
+}
+
+bool AssetStore::readFile(const char* folder, const std::string& name, Json& doc,
+                          std::string& error) const {
+    const std::string file = fileName(folder, name);
+    if (!isPlainName(name)) {
+        error = "\"" + name + "\" is not a plain name";
+        return false;
+    }
+    const auto path = root_ / folder / (name + ".json");
+    if (root_.empty() || !std::filesystem::is_regular_file(path)) {
+        error =
+            "no file " + file + " in " + (root_.empty() ? "(no assets folder)" : root_.string());
+        return false;
+    }
+    std::string why;
+    if (!readJsonFile(path, doc, why)) {
+        error = file + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, const Json& doc) {
+    WorldOptions options;
+    options.echoLog = false;
+    World scratch(options);
+    AssetStore& store = scratch.system<AssetStore>();
+    store.root_ = root_;
+    store.layers_ = layers_;
+    store.checking_ = true;
+    store.installLoaders();
+    // The build stays open: nothing in the scratch world ever wakes.
+    scratch.beginBuild();
+    const std::string file = fileName(kind == FileKind::Scene ? "scenes" : "templates", name);
+    try {
+        ObjectReader reader(scratch, store);
+        if (kind == FileKind::Scene)
+            reader.readScene(doc);
+        else
+            reader.readTemplate(doc, scratch.createTemplateRoot(name));
+    } catch (const std::exception& e) {
+        return file + ": " + e.what();
+    }
+    return {};
+}
+
+World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::string& error) {
+    Json doc;
+    if (!readFile("scenes", name, doc, error)) return {};
+    if (!checking_) {
+        error = checkInScratch(FileKind::Scene, name, doc);
+        if (!error.empty()) return {};
+    }
+    const std::string file = fileName("scenes", name);
+    return [this, doc = std::move(doc), file](World& w) {
+        try {
+            ObjectReader(w, *this).readScene(doc);
+        } catch (const LoadError& e) {
+            throw std::runtime_error(file + ": " + e.what());
+        }
+    };
+}
+
+GameObject* AssetStore::loadTemplate(const std::string& name, std::string& error) {
+    Json doc;
+    if (!readFile("templates", name, doc, error)) {
+        error = "no template \"" + name + "\" (" + error + ")";
+        return nullptr;
+    }
+    if (!checking_) {
+        error = checkInScratch(FileKind::Template, name, doc);
+        if (!error.empty()) return nullptr;
+    }
+    GameObject& root = world().createTemplateRoot(name);
+    try {
+        ObjectReader(world(), *this).readTemplate(doc, root);
+    } catch (const std::exception& e) {
+        error = fileName("templates", name) + ": " + e.what();
+        if (!checking_) world().log().errorf("template {} is half built: {}", name, error);
+        return nullptr;
+    }
+    return &root;
+}
+
+GameObject* AssetStore::templateObject(const std::string& name, std::string& error) {
+    if (GameObject* t = world().findTemplate(name)) return t;
+    auto it = templateErrors_.find(name);
+    error = it != templateErrors_.end() ? it->second : "no template \"" + name + "\"";
+    return nullptr;
+}
+
+Asset* AssetStore::asset(const std::string& name, std::string& error) {
+    if (auto it = assets_.find(name); it != assets_.end()) return it->second.get();
+    if (assetsLoading_.count(name)) {
+        error = "the data asset \"" + name + "\" refers back to itself through other data files";
+        return nullptr;
+    }
+    Json doc;
+    if (!readFile("data", name, doc, error)) {
+        error = "no data asset \"" + name + "\" (" + error + ")";
+        return nullptr;
+    }
+    const std::string file = fileName("data", name);
+    try {
+        if (!doc.is_object())
+            LoadContext::fail("(top)", "expected {\"type\": \"AssetType\", \"fields\": {...}}");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "type" && it.key() != "fields")
+                LoadContext::fail(it.key(),
+                                  "unknown key in a data asset; expected \"type\" or \"fields\"");
+        if (!doc.contains("type") || !doc["type"].is_string())
+            LoadContext::fail("type", "expected the data asset's type name");
+        const std::string typeName = doc["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::instance().find(typeName);
+        if (!type) LoadContext::fail("type", "unknown data asset type \"" + typeName + "\"");
+        if (type->kind != TypeKind::Asset || !type->create)
+            LoadContext::fail("type", "\"" + typeName + "\" is not a data asset type");
+        std::unique_ptr<Reflected> made = type->create();
+        auto* a = dynamic_cast<Asset*>(made.get());
+        if (!a) LoadContext::fail("type", "\"" + typeName + "\" is not a data asset type");
+        std::unique_ptr<Asset> owned(a);
+        made.release();
+        owned->setAssetName(name);
+        if (doc.contains("fields")) {
+            assetsLoading_.insert(name);
+            struct Unmark {
+                std::set<std::string>& set;
+                const std::string& name;
+                ~Unmark() { set.erase(name); }
+            } unmark{assetsLoading_, name};
+            FileLoadContext ctx(world(), *this, false);
+            ObjectReader::setFields(*owned, *type, doc["fields"], ctx, "fields");
+        }
+        return (assets_[name] = std::move(owned)).get();
+    } catch (const std::exception& e) {
+        error = file + ": " + e.what();
+        return nullptr;
+    }
+}
+
+std::string AssetStore::checkScene(const std::string& name) {
+    Json doc;
+    std::string error;
+    if (!readFile("scenes", name, doc, error)) return error;
+    return checkInScratch(FileKind::Scene, name, doc);
+}
+
+std::string AssetStore::checkTemplate(const std::string& name) {
+    Json doc;
+    std::string error;
+    if (!readFile("templates", name, doc, error)) return error;
+    return checkInScratch(FileKind::Template, name, doc);
+}
+
+std::string AssetStore::checkAsset(const std::string& name) {
+    WorldOptions options;
+    options.echoLog = false;
+    World scratch(options);
+    AssetStore& store = scratch.system<AssetStore>();
+    store.root_ = root_;
+    store.layers_ = layers_;
+    store.checking_ = true;
+    store.installLoaders();
+    std::string error;
+    store.asset(name, error);
+    return error;
+}
+
+}  // namespace engine

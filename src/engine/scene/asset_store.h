@@ -1,0 +1,71 @@
+// The world's store of description files: scenes, templates and data assets read from a folder
+// of assets (scenes/NAME.json, templates/NAME.json, data/NAME.json, layers.json).
+//
+//   world.system<engine::AssetStore>().open(assetsFolder);  // the world now loads scene files
+//
+// Every file is checked whole before it touches the world: a scene is first built into a scratch
+// world that is never woken, so a bad file is refused with one message and the running scene
+// stays as it was. Templates are built once, on first use, and copied with World::instantiate.
+// Data assets are read once and shared by every reference; the store owns them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/asset.h"
+#include "engine/scene/layer_table.h"
+#include "engine/system.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class AssetStore : public System {
+  public:
+    explicit AssetStore(World& world);
+    ~AssetStore() override;
+
+    // Reads from `root` from now on and becomes the world's scene and template loader. A bad
+    // layers.json is logged and the built-in layer names stay.
+    void open(std::filesystem::path root);
+    const std::filesystem::path& root() const { return root_; }
+    const LayerTable& layers() const { return layers_; }
+
+    // A scene file of that name exists (it may still be refused when read).
+    bool hasScene(const std::string& name) const;
+
+    // The data asset `name`, read on first use; nullptr with `error` when it cannot be had.
+    Asset* asset(const std::string& name, std::string& error);
+    // The template `name` (from a file or registered in code); nullptr with `error`.
+    GameObject* templateObject(const std::string& name, std::string& error);
+
+    // Checks one file without changing this world: empty when fine, else the message, which
+    // names the file, the JSON path and what was expected.
+    std::string checkScene(const std::string& name);
+    std::string checkTemplate(const std::string& name);
+    std::string checkAsset(const std::string& name);
+    // The error reading layers.json gave on open(), empty when fine or absent.
+    const std::string& layersError() const { return layersError_; }
+
+  private:
+    enum class FileKind { Scene, Template };
+
+    void installLoaders();
+    World::SceneBuilder sceneBuilder(const std::string& name, std::string& error);
+    GameObject* loadTemplate(const std::string& name, std::string& error);
+    bool readFile(const char* folder, const std::string& name, Json& doc, std::string& error) const;
+    // Builds the file into a scratch world that is thrown away: answers the refusal, if any.
+    std::string checkInScratch(FileKind kind, const std::string& name, const Json& doc);
+
+    std::filesystem::path root_;
+    LayerTable layers_;
+    std::string layersError_;
+    bool checking_ = false;  // this store serves a scratch world: build without checking first
+    std::map<std::string, std::unique_ptr<Asset>> assets_;
+    std::set<std::string> assetsLoading_;  // to refuse a cycle of data files
+    std::map<std::string, std::string> templateErrors_;
+};
+
+}  // namespace engine

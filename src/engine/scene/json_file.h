@@ -1,0 +1,18 @@
+// Reading a description file as JSON, with parse errors placed by line and column.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Reads and parses `path`. On failure answers false with `error` saying why ("line 3, column 7:
+// ..."), without naming the file: callers name it as their readers know it.
+bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
+
+// A name that stands for one file of a folder: no separators, not "." or "..", not empty.
+bool isPlainName(const std::string& name);
+
+}  // namespace engine
