@@ -1,0 +1,58 @@
+// Direct accessors of transform values for tweens (faster than a getter/setter pair). A tween
+// holding one has the transform as its target and checks it is alive before every use.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/transform.h"
+
+namespace engine::tween {
+
+struct PositionAccess {
+    Transform* t;
+    glm::vec3 get() const { return t->position(); }
+    void set(const glm::vec3& v) const { t->setPosition(v); }
+};
+
+struct LocalPositionAccess {
+    Transform* t;
+    glm::vec3 get() const { return t->localPosition(); }
+    void set(const glm::vec3& v) const { t->setLocalPosition(v); }
+};
+
+struct LocalScaleAccess {
+    Transform* t;
+    glm::vec3 get() const { return t->localScale(); }
+    void set(const glm::vec3& v) const { t->setLocalScale(v); }
+};
+
+// One coordinate of the world or local position.
+struct AxisAccess {
+    Transform* t;
+    int axis;
+    bool local;
+    float get() const { return (local ? t->localPosition() : t->position())[axis]; }
+    void set(float v) const {
+        glm::vec3 p = local ? t->localPosition() : t->position();
+        p[axis] = v;
+        local ? t->setLocalPosition(p) : t->setPosition(p);
+    }
+};
+
+struct RotationAccess {
+    Transform* t;
+    bool local;
+    glm::quat get() const { return local ? t->localRotation() : t->rotation(); }
+    void set(const glm::quat& q) const { local ? t->setLocalRotation(q) : t->setRotation(q); }
+};
+
+// Euler angles in degrees, tweened as numbers so that turns beyond 360° keep their full amount.
+struct EulerAccess {
+    Transform* t;
+    bool local;
+    glm::vec3 get() const { return local ? t->localEulerAngles() : t->eulerAngles(); }
+    void set(const glm::vec3& e) const { local ? t->setLocalEulerAngles(e) : t->setEulerAngles(e); }
+};
+
+}  // namespace engine::tween

@@ -1,0 +1,123 @@
+// The timeline of one tween: delay, loops and their types, completion and rewinding.
+#include "engine/tween/tween.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine::tween {
+
+namespace {
+// Below this a loop counts as instant, so a zero-length endless tween cannot spin a frame away.
+constexpr float kInstant = 1e-6f;
+}  // namespace
+
+void Tween::setTarget(const Handled* target) {
+    target_ = target;
+    hasTarget_ = target != nullptr;
+    life_ = target ? target->lifeToken() : std::weak_ptr<void>();
+}
+
+float Tween::fullDuration() const {
+    if (loops < 0) return std::numeric_limits<float>::infinity();
+    return delay + duration * static_cast<float>(std::max(loops, 1));
+}
+
+float Tween::fractionAt(float f, int loop) const {
+    const bool backwards = loopType == LoopType::Yoyo && loop % 2 == 1;
+    return evaluate(ease, backwards ? 1 - f : f, overshoot, period);
+}
+
+void Tween::fire(const std::function<void()>& fn) {
+    if (fn && !killed_) fn();
+}
+
+float Tween::step(float dt) {
+    if (killed_ || complete_) return dt;
+    if (paused_) return -1;
+    if (targetGone()) {
+        kill();
+        return dt;
+    }
+    float t = dt;
+    if (delayTime_ < delay) {
+        delayTime_ += t;
+        if (delayTime_ < delay) return -1;
+        t = delayTime_ - delay;
+        delayTime_ = delay;
+    }
+    if (!started_) {
+        begin();
+        started_ = true;
+        fire(onStart);
+        if (killed_) return -1;
+    }
+    const int total = std::max(loops, 1);
+    loopTime_ += t;
+    for (;;) {
+        const bool instant = duration < kInstant;
+        if (!instant && loopTime_ < duration) {
+            write(fractionAt(loopTime_ / duration, completedLoops_), completedLoops_);
+            return -1;
+        }
+        const float over = instant ? loopTime_ : loopTime_ - duration;
+        if (loops >= 0 && completedLoops_ + 1 >= total) {
+            write(fractionAt(1, completedLoops_), completedLoops_);
+            ++completedLoops_;
+            loopTime_ = duration;
+            complete_ = true;
+            fire(onStepComplete);
+            fire(onComplete);
+            return over;
+        }
+        if (instant) {  // endless and instant: show the end of the loop and wait for the next frame
+            write(fractionAt(1, completedLoops_), completedLoops_);
+            loopTime_ = 0;
+            return -1;
+        }
+        ++completedLoops_;
+        loopTime_ = over;
+        if (loopType == LoopType::Incremental) advanceIncrement();
+        fire(onStepComplete);
+        if (killed_ || paused_) return -1;
+    }
+}
+
+void Tween::rewind() {
+    if (killed_) return;
+    if (started_) {
+        resetIncrement();
+        writeStart();
+    }
+    delayTime_ = 0;
+    loopTime_ = 0;
+    completedLoops_ = 0;
+    complete_ = false;
+    paused_ = true;
+}
+
+void Tween::finish() {
+    if (killed_ || complete_) return;
+    if (targetGone()) {
+        kill();
+        return;
+    }
+    if (!started_) {
+        begin();
+        started_ = true;
+    }
+    const int last = loops < 0 ? completedLoops_ : std::max(loops, 1) - 1;
+    if (loopType == LoopType::Incremental)
+        for (int i = completedLoops_; i < last; ++i) advanceIncrement();
+    write(fractionAt(1, last), last);
+    completedLoops_ = last + 1;
+    delayTime_ = delay;
+    loopTime_ = duration;
+    complete_ = true;
+    fire(onComplete);
+}
+
+void Tween::kill() {
+    killed_ = true;
+}
+
+}  // namespace engine::tween

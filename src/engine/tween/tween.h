@@ -1,0 +1,105 @@
+// One running tween: its timeline (delay, duration, loops, ease), its callbacks and its target.
+// Game code never holds a Tween; it holds a TweenRef, which reads as gone once the tween is killed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/handle.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween_id.h"
+#include "engine/tween/tween_types.h"
+
+namespace engine::tween {
+
+class Sequence;
+
+class Tween {
+  public:
+    Tween() = default;
+    virtual ~Tween() = default;
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+
+    // ---- options (set before the tween starts; later changes apply from the next step)
+    float duration = 0;
+    float delay = 0;
+    int loops = 1;  // -1: endless
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    float overshoot = kDefaultOvershoot;
+    float period = 0;
+    bool relative = false;  // end = start + the given value, taken when the tween starts
+    bool snapping = false;  // written values are rounded to whole numbers
+    bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
+    TimeMode timeMode = TimeMode::Game;
+    std::function<void()> onStart;         // once, when the delay is over and start values are read
+    std::function<void()> onStepComplete;  // at the end of every loop
+    std::function<void()> onComplete;      // when the last loop ends (never for a killed tween)
+
+    // The object or component the tween writes to; once it is destroyed the tween is killed
+    // before it can touch it again. A tween with no target lives until it completes or is killed.
+    void setTarget(const Handled* target);
+    const void* target() const { return target_; }
+    bool targetGone() const { return hasTarget_ && life_.expired(); }
+
+    // ---- state
+    bool started() const { return started_; }
+    bool complete() const { return complete_; }
+    bool paused() const { return paused_; }
+    bool killed() const { return killed_; }
+    int completedLoops() const { return completedLoops_; }
+    // Seconds played of the current loop (the delay not counted).
+    float loopTime() const { return loopTime_; }
+    Sequence* parent() const { return parent_; }
+    TweenId id() const { return id_; }
+    // Whole length: delay plus every loop; infinity for endless loops.
+    virtual float fullDuration() const;
+
+    // ---- driving (the manager and sequences call these)
+    // Plays `dt` seconds. Answers the time left over when the tween completed during this step
+    // (>= 0), or a negative number while it is still running.
+    virtual float step(float dt);
+    // Back to the start, delay included, paused there. Started tweens write their start values.
+    virtual void rewind();
+    // Jumps to the end, writes the end values and completes (callbacks included).
+    virtual void finish();
+    void setPaused(bool p) { paused_ = p; }
+    // Marks the tween dead; no callback runs. Sequences kill their members with them.
+    virtual void kill();
+
+  protected:
+    // Reads the start values from the target (and, in relative mode, makes the end values).
+    virtual void begin() = 0;
+    // Writes the value at value fraction `e` of loop `loop` (0-based).
+    virtual void write(float e, int loop) = 0;
+    // Writes the start values read by begin().
+    virtual void writeStart() = 0;
+    // Incremental loops: the loop that just ended becomes the base of the next.
+    virtual void advanceIncrement() {}
+    virtual void resetIncrement() {}
+
+    // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
+    float fractionAt(float f, int loop) const;
+    void fire(const std::function<void()>& fn);
+
+    bool started_ = false;
+    bool complete_ = false;
+    bool paused_ = false;
+    bool killed_ = false;
+    float delayTime_ = 0;
+    float loopTime_ = 0;
+    int completedLoops_ = 0;
+
+  private:
+    friend class Sequence;
+    friend class TweenPool;
+    TweenId id_;
+    Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
+    std::weak_ptr<void> life_;
+    const void* target_ = nullptr;
+    bool hasTarget_ = false;
+};
+
+}  // namespace engine::tween

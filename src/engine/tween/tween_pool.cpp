@@ -1,0 +1,120 @@
+// Tween storage: slots with generations, the stand-alone order, stepping and freeing.
+#include "engine/tween/tween_pool.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/tween/sequence.h"
+
+namespace engine::tween {
+
+TweenPool::~TweenPool() = default;
+
+TweenId TweenPool::add(std::unique_ptr<Tween> tween) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    s.tween = std::move(tween);
+    s.tween->id_ = TweenId{index, s.generation};
+    pending_.push_back(s.tween.get());
+    return s.tween->id_;
+}
+
+Tween* TweenPool::get(TweenId id) const {
+    if (!id || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    if (s.generation != id.generation || !s.tween || s.tween->killed()) return nullptr;
+    return s.tween.get();
+}
+
+TweenId TweenPool::idOf(const Tween* tween) const {
+    return tween ? tween->id_ : TweenId{};
+}
+
+void TweenPool::mergePending() {
+    order_.insert(order_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+template <class F>
+void TweenPool::eachStandAlone(F&& f) {
+    for (Tween* t : order_)
+        if (!t->killed() && !t->parent()) f(*t);
+    for (Tween* t : pending_)
+        if (!t->killed() && !t->parent()) f(*t);
+}
+
+void TweenPool::step(float gameDt, float realDt, Log& log) {
+    mergePending();
+    // New tweens made by callbacks go to pending_, so order_ keeps its size during this walk.
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Tween* t = order_[i];
+        if (t->killed() || t->parent() || t->complete() || t->paused()) continue;
+        try {
+            t->step(t->timeMode == TimeMode::Real ? realDt : gameDt);
+        } catch (const std::exception& e) {
+            log.error(std::string("tween callback failed: ") + e.what());
+            t->kill();
+        }
+        if (t->complete() && t->autoKill) t->kill();
+    }
+    // Appended tweens leave the order but live on in their sequence (dropped first, while every
+    // pointer here is still good); then killed stand-alone tweens are freed, members with them.
+    std::erase_if(order_, [](Tween* t) { return t->parent() != nullptr; });
+    std::erase_if(order_, [this](Tween* t) {
+        if (!t->killed()) return false;
+        freeTree(t);
+        return true;
+    });
+}
+
+void TweenPool::freeTree(Tween* tween) {
+    if (auto* seq = dynamic_cast<Sequence*>(tween))
+        for (Tween* m : seq->members()) freeTree(m);
+    Slot& s = slots_[tween->id_.index];
+    s.tween.reset();  // `tween` is gone from here on
+    if (++s.generation == 0) s.generation = 1;
+    free_.push_back(static_cast<std::uint32_t>(&s - slots_.data()));
+}
+
+void TweenPool::killAll(bool complete) {
+    if (complete) eachStandAlone([](Tween& t) { t.finish(); });
+    for (Slot& s : slots_)
+        if (s.tween) s.tween->kill();
+}
+
+int TweenPool::killTarget(const void* target, bool complete) {
+    int n = 0;
+    eachStandAlone([&](Tween& t) {
+        if (t.target() != target) return;
+        if (complete) t.finish();
+        t.kill();
+        ++n;
+    });
+    return n;
+}
+
+int TweenPool::rewindTarget(const void* target) {
+    std::vector<Tween*> hits;
+    eachStandAlone([&](Tween& t) {
+        if (t.target() == target && !t.targetGone()) hits.push_back(&t);
+    });
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) (*it)->rewind();
+    return static_cast<int>(hits.size());
+}
+
+int TweenPool::liveCount() const {
+    int n = 0;
+    for (const Slot& s : slots_)
+        if (s.tween && !s.tween->killed()) ++n;
+    return n;
+}
+
+}  // namespace engine::tween

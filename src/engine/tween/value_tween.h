@@ -1,0 +1,60 @@
+// A tween of one value from its start to an end value through an accessor (a getter and setter
+// pair, or a direct accessor of a transform or material for speed).
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_value.h"
+
+namespace engine::tween {
+
+// Accessor through two functions; the caller keeps whatever they capture alive (or sets a
+// target whose destruction kills the tween).
+template <class T>
+struct FunctionAccess {
+    std::function<T()> get;
+    std::function<void(const T&)> set;
+};
+
+template <class T, class Access>
+class ValueTween : public Tween {
+  public:
+    using Traits = TweenValue<T>;
+
+    ValueTween(Access access, T end) : access_(std::move(access)), endGiven_(end) {}
+
+    const T& startValue() const { return start_; }
+    const T& endValue() const { return end_; }
+
+  protected:
+    void begin() override {
+        start_ = access_.get();
+        end_ = relative ? Traits::add(start_, endGiven_) : endGiven_;
+        resetIncrement();
+    }
+    void write(float e, int) override {
+        T v = Traits::mix(loopStart_, loopEnd_, e);
+        access_.set(snapping ? Traits::snap(v) : v);
+    }
+    void writeStart() override { access_.set(start_); }
+    void advanceIncrement() override {
+        const T change = Traits::sub(end_, start_);
+        loopStart_ = loopEnd_;
+        loopEnd_ = Traits::add(loopEnd_, change);
+    }
+    void resetIncrement() override {
+        loopStart_ = start_;
+        loopEnd_ = end_;
+    }
+
+    Access access_;
+    T endGiven_;
+    T start_{};
+    T end_{};
+    T loopStart_{};
+    T loopEnd_{};
+};
+
+}  // namespace engine::tween
