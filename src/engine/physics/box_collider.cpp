@@ -1,0 +1,17 @@
+// A box collider's fields and volume.
+#include "engine/physics/box_collider.h"
+
+namespace engine {
+
+HOLDFAST_REGISTER_COMPONENT(BoxCollider);
+
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+    t.base<Collider>();
+    t.field("size", &BoxCollider::size);
+}
+
+ColliderShape BoxCollider::shape() const {
+    return {ColliderShape::Kind::Box, center, size, 1};
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// A box collider: centre and full size along the object's local axes, scaled per axis.
+#pragma once
+
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider final : public Collider {
+  public:
+    static void Reflect(TypeBuilder<BoxCollider>& t);
+
+    glm::vec3 size{1};
+
+    ColliderShape shape() const override;
+};
+
+}  // namespace engine

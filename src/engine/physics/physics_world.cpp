@@ -1,0 +1,284 @@
+// The physics system: body integration, collider upkeep, contact bookkeeping and trigger calls.
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision_scene.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Being destroyed: destroy() was called on it or its object, or it is already gone.
+bool leaving(const Collider* c) {
+    return !c || c->destroyPending();
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : System(world), scene_(std::make_unique<CollisionScene>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The world tears its systems down before its objects: let the components forget us, so
+    // that their destructors do not reach into a freed scene.
+    for (Collider* c : colliders_) {
+        scene_->remove(*c);
+        c->physics_ = nullptr;
+        c->slot_ = -1;
+    }
+    for (Rigidbody* b : bodies_) {
+        b->physics_ = nullptr;
+        b->slot_ = -1;
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.physics_) return;
+    c.physics_ = this;
+    c.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    scene_->add(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool tellContacts) {
+    if (c.physics_ != this) return;
+    scene_->remove(c);
+    Collider* last = colliders_.back();
+    colliders_[static_cast<std::size_t>(c.slot_)] = last;
+    last->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.physics_ = nullptr;
+    c.slot_ = -1;
+
+    // Take the contacts out first, so that a handler below finds the collider already gone.
+    std::vector<Contact> left;
+    const std::uint64_t key = c.creationOrder();
+    std::erase_if(contacts_, [&](Contact& k) {
+        if (k.keyA != key && k.keyB != key) return false;
+        if (k.toldA || k.toldB) left.push_back(k);
+        return true;
+    });
+    if (!tellContacts) return;
+    for (const Contact& k : left) {
+        Event e{Call::Exit, k.keyA, k.keyB, k.a, k.b, k.toldA, k.toldB};
+        dispatch(e);
+    }
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    if (b.physics_) return;
+    b.physics_ = this;
+    b.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    if (b.physics_ != this) return;
+    Rigidbody* last = bodies_.back();
+    bodies_[static_cast<std::size_t>(b.slot_)] = last;
+    last->slot_ = b.slot_;
+    bodies_.pop_back();
+    b.physics_ = nullptr;
+    b.slot_ = -1;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::physicsStep(float dt) {
+    ++steps_;
+    integrate(dt);
+    syncColliders();
+
+    std::vector<std::pair<Collider*, Collider*>> touching;
+    scene_->detect(touching);
+    struct Found {
+        std::uint64_t keyA, keyB;
+        Collider *a, *b;
+    };
+    std::vector<Found> found;
+    found.reserve(touching.size());
+    for (auto [a, b] : touching) {
+        if (a->creationOrder() > b->creationOrder()) std::swap(a, b);
+        if (qualifies(*a, *b)) found.push_back({a->creationOrder(), b->creationOrder(), a, b});
+    }
+    auto less = [](const auto& x, const auto& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    };
+    std::sort(found.begin(), found.end(), less);
+
+    // Merge last step's contacts with this step's overlaps into the new contact list and the
+    // calls to make. A pair with a collider being destroyed keeps its state without calls: its
+    // Exit comes when the destruction is carried out.
+    std::vector<Contact> next;
+    next.reserve(found.size() + contacts_.size());
+    events_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < found.size()) {
+        const bool takeOld =
+            j == found.size() || (i < contacts_.size() && !less(found[j], contacts_[i]));
+        const bool takeNew =
+            i == contacts_.size() || (j < found.size() && !less(contacts_[i], found[j]));
+        if (takeOld && takeNew) {  // still touching
+            Contact& k = contacts_[i];
+            next.push_back(k);
+            if (!leaving(k.a.get()) && !leaving(k.b.get()))
+                events_.push_back(
+                    {k.toldA && k.toldB ? Call::Stay : Call::Enter, k.keyA, k.keyB, k.a, k.b});
+            ++i, ++j;
+        } else if (takeOld) {  // no longer touching
+            Contact& k = contacts_[i];
+            if (leaving(k.a.get()) || leaving(k.b.get()))
+                next.push_back(k);
+            else if (k.toldA || k.toldB)  // a side that never heard Enter hears no Exit
+                events_.push_back({Call::Exit, k.keyA, k.keyB, k.a, k.b, k.toldA, k.toldB});
+            ++i;
+        } else {  // new
+            const Found& f = found[j];
+            if (!leaving(f.a) && !leaving(f.b)) {
+                next.push_back({f.keyA, f.keyB, f.a, f.b});
+                events_.push_back({Call::Enter, f.keyA, f.keyB, f.a, f.b});
+            }
+            ++j;
+        }
+    }
+    contacts_ = std::move(next);
+
+    // Handlers may run a nested step's worth of changes (disable, destroy, create); the list is
+    // walked by index and each call checks what still holds.
+    std::vector<Event> events = std::move(events_);
+    for (const Event& e : events) dispatch(e);
+    events.clear();
+    events_ = std::move(events);
+}
+
+void PhysicsWorld::integrate(float dt) {
+    for (Rigidbody* b : bodies_) {
+        glm::vec3 push = b->pendingAcceleration_;
+        b->pendingAcceleration_ = glm::vec3(0);
+        if (b->isKinematic) continue;
+        glm::vec3 v = b->velocity + push * dt;
+        if (b->useGravity) v += gravity_ * dt;
+        if (b->drag > 0) v *= 1.f / (1.f + b->drag * dt);
+        if (!finite(v)) {
+            world().log().errorf("{}: the body's velocity is not finite; it is stopped",
+                                 b->gameObject().name());
+            v = glm::vec3(0);
+        }
+        b->velocity = v;
+        if (v != glm::vec3(0)) {
+            Transform& t = b->transform();
+            t.setPosition(t.position() + v * dt);
+        }
+    }
+}
+
+void PhysicsWorld::syncColliders() {
+    for (Collider* c : colliders_) scene_->sync(*c);
+}
+
+bool PhysicsWorld::qualifies(const Collider& a, const Collider& b) const {
+    if (!a.isTrigger && !b.isTrigger) return false;
+    if (&a.gameObject() == &b.gameObject()) return false;
+    Rigidbody* ra = a.attachedRigidbody();
+    Rigidbody* rb = b.attachedRigidbody();
+    if (!ra && !rb) return false;
+    return ra != rb;  // two parts of one body do not touch each other
+}
+
+PhysicsWorld::Contact* PhysicsWorld::findContact(std::uint64_t keyA, std::uint64_t keyB) {
+    auto it =
+        std::lower_bound(contacts_.begin(), contacts_.end(), std::pair{keyA, keyB},
+                         [](const Contact& k, const std::pair<std::uint64_t, std::uint64_t>& p) {
+                             return k.keyA != p.first ? k.keyA < p.first : k.keyB < p.second;
+                         });
+    if (it == contacts_.end() || it->keyA != keyA || it->keyB != keyB) return nullptr;
+    return &*it;
+}
+
+bool PhysicsWorld::eventStillValid(const Event& e) const {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) return false;  // gone: its removal has told the other side already
+    if (e.call == Call::Exit) return true;
+    if (leaving(a) || leaving(b)) return false;
+    auto* self = const_cast<PhysicsWorld*>(this);
+    return self->findContact(e.keyA, e.keyB) != nullptr;
+}
+
+void PhysicsWorld::dispatch(const Event& e) {
+    for (int side = 0; side < 2; ++side) {
+        if (!eventStillValid(e)) return;
+        if (e.call == Call::Enter) {
+            Contact* k = findContact(e.keyA, e.keyB);
+            bool& told = side == 0 ? k->toldA : k->toldB;
+            if (told) continue;
+            told = true;  // before the call: an Exit raised inside it must reach this side
+        } else if (!(side == 0 ? e.sideA : e.sideB)) {
+            continue;
+        }
+        if (side == 0)
+            tell(e.call, *e.a, *e.b, e);
+        else
+            tell(e.call, *e.b, *e.a, e);
+    }
+}
+
+void PhysicsWorld::tell(Call call, Collider& self, Collider& other, const Event& e) {
+    GameObject& object = self.gameObject();
+    // Components may be added by a handler; those hear from the next call on.
+    std::vector<Handle<Component>> receivers;
+    receivers.reserve(object.components().size());
+    for (const auto& c : object.components()) receivers.emplace_back(c.get());
+    Handle<GameObject> objectHandle(&object);
+    Handle<Collider> otherHandle(&other);
+    for (const auto& h : receivers) {
+        if (!eventStillValid(e) || !objectHandle) return;
+        if (!object.activeInHierarchy() || object.destroyPending()) return;
+        Component* c = h.get();
+        if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
+        Collider& o = *otherHandle.get();  // alive: eventStillValid checked both colliders
+        try {
+            switch (call) {
+                case Call::Enter:
+                    c->OnTriggerEnter(o);
+                    break;
+                case Call::Stay:
+                    c->OnTriggerStay(o);
+                    break;
+                case Call::Exit:
+                    c->OnTriggerExit(o);
+                    break;
+            }
+        } catch (const std::exception& ex) {
+            static constexpr const char* names[] = {"OnTriggerEnter", "OnTriggerStay",
+                                                    "OnTriggerExit"};
+            world().log().errorf("exception in {}.{}: {}", object.name(),
+                                 names[static_cast<int>(call)], ex.what());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<Handle<Collider>> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius) {
+    syncColliders();
+    std::vector<Collider*> hits;
+    scene_->overlapSphere(center, radius, queriesHitTriggers_, hits);
+    std::sort(hits.begin(), hits.end(), [](const Collider* a, const Collider* b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    return {hits.begin(), hits.end()};
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// The physics system: one step per fixed step of game time, after every FixedUpdate.
+//
+// Each step, in this order:
+//   1. dynamic bodies integrate (gravity, pending forces, drag) and move their transforms;
+//   2. colliders whose transform or fields changed are brought up to date;
+//   3. overlaps are detected (Bullet's collision world: broadphase, then exact shapes);
+//   4. trigger calls are made, pair by pair.
+//
+// Which pairs report: two enabled colliders that overlap, at least one a trigger and at least one
+// with a Rigidbody (kinematic counts), not on the same body or object. Layers are not filtered.
+//
+// Order of the trigger calls within a step: pairs in ascending order of (earlier collider's
+// creation order, later collider's creation order), whatever the call (Enter, Stay or Exit);
+// within a pair, the earlier-created collider's object hears first, then the other's; within an
+// object, its components in component order. The receivers are the enabled components of an
+// active object that is not being destroyed. `other` is always the collider of the other side.
+//
+// Changes made by the handlers take effect at once, and later calls of the step check them:
+//   - once an object or collider is being destroyed (destroy() called), no further Enter or Stay
+//     involves it and its components hear nothing more; an Exit still reaches the other side;
+//   - a collider disabled, deactivated or destroyed leaves every contact it had: the other side
+//     hears OnTriggerExit at that moment (its own side too when only the collider was disabled);
+//     a pair whose Enter had not been delivered yet leaves silently;
+//   - objects created during the calls take part from the next step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/handle.h"
+#include "engine/system.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class CollisionScene;
+
+class PhysicsWorld final : public System {
+  public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    void physicsStep(float dt) override;
+
+    // Every enabled collider overlapping the sphere, each once, in creation order. Triggers count
+    // when queriesHitTriggers() is on. Colliders moved since the last step are seen where they
+    // are now.
+    std::vector<Handle<Collider>> OverlapSphere(const glm::vec3& center, float radius);
+
+    // Whether overlap queries find trigger colliders (on by default).
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+
+    glm::vec3 gravity() const { return gravity_; }
+    void setGravity(const glm::vec3& g) { gravity_ = g; }
+
+    // Steps run so far, and the pairs in contact after the last one (tests, the driver, benches).
+    std::uint64_t stepCount() const { return steps_; }
+    std::size_t contactCount() const { return contacts_.size(); }
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Contact {
+        std::uint64_t keyA, keyB;  // creation orders, keyA < keyB
+        Handle<Collider> a, b;
+        bool toldA = false, toldB = false;  // that side's Enter has been (or is being) delivered
+    };
+    enum class Call { Enter, Stay, Exit };
+    struct Event {
+        Call call;
+        std::uint64_t keyA, keyB;
+        Handle<Collider> a, b;
+        bool sideA = true, sideB = true;  // Exit: only the sides that heard Enter
+    };
+
+    void addCollider(Collider& c);
+    // Leaves every contact of `c` (telling the other sides) and takes it out of detection.
+    void removeCollider(Collider& c, bool tellContacts);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+
+    void integrate(float dt);
+    void syncColliders();
+    bool qualifies(const Collider& a, const Collider& b) const;
+    Contact* findContact(std::uint64_t keyA, std::uint64_t keyB);
+    void dispatch(const Event& e);
+    // Tells the receivers on `self`'s object about `other`, until the event becomes void.
+    void tell(Call call, Collider& self, Collider& other, const Event& e);
+    bool eventStillValid(const Event& e) const;
+
+    std::unique_ptr<CollisionScene> scene_;
+    std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
+    std::vector<Rigidbody*> bodies_;    // registered, likewise
+    std::vector<Contact> contacts_;     // sorted by (keyA, keyB)
+    std::vector<Event> events_;         // this step's calls, reused between steps
+    glm::vec3 gravity_{0, -9.81f, 0};
+    bool queriesHitTriggers_ = true;
+    std::uint64_t steps_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// A sphere collider's fields and volume.
+#include "engine/physics/sphere_collider.h"
+
+namespace engine {
+
+HOLDFAST_REGISTER_COMPONENT(SphereCollider);
+
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
+    t.base<Collider>();
+    t.field("radius", &SphereCollider::radius);
+}
+
+ColliderShape SphereCollider::shape() const {
+    return {ColliderShape::Kind::Sphere, center, {radius, 0, 0}, 1};
+}
+
+}  // namespace engine

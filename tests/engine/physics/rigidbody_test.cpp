@@ -1,0 +1,103 @@
+// Physics bodies: forces, gravity, drag, kinematic bodies, and removing a body at run time.
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_fixture.h"
+
+namespace {
+struct MotionCase {
+    const char* name;
+    float mass, drag;
+    bool gravity, kinematic;
+    float push;  // impulse along the forward axis at every step
+    int steps;
+    glm::vec3 velocity, position;
+};
+
+void expectNear(const glm::vec3& got, const glm::vec3& want) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << "axis " << i;
+}
+}  // namespace
+
+class BodyMotion : public ::testing::TestWithParam<MotionCase> {};
+
+// The body faces +x (turned 90 degrees about y), so its pushes go along +x.
+TEST_P(BodyMotion, IntegratesOncePerStep) {
+    const MotionCase& c = GetParam();
+    PhysicsScene s;
+    auto& o = s.object("Body", {0, 0, 0});
+    o.transform().setEulerAngles({0, 90, 0});
+    auto& rb = o.addComponent<engine::Rigidbody>();
+    rb.mass = c.mass;
+    rb.drag = c.drag;
+    rb.useGravity = c.gravity;
+    rb.isKinematic = c.kinematic;
+    if (c.push != 0) o.addComponent<ForwardPusher>().speed = c.push;
+    for (int i = 0; i < c.steps; ++i) s.frame();
+    expectNear(rb.velocity, c.velocity);
+    expectNear(o.transform().position(), c.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodyMotion,
+    ::testing::Values(
+        // v grows by push / mass each step: 0.5, 1.0, ... 5.0; x = 0.02 × 0.5 × (1 + ... + 10).
+        MotionCase{
+            "ImpulseEachStepAccelerates", 2, 0, false, false, 1, 10, {5, 0, 0}, {0.55f, 0, 0}},
+        MotionCase{"Gravity", 1, 0, true, false, 0, 1, {0, -0.1962f, 0}, {0, -0.003924f, 0}},
+        MotionCase{
+            "DragSlowsThePush", 1, 1, false, false, 1, 1, {1 / 1.02f, 0, 0}, {0.02f / 1.02f, 0, 0}},
+        // A body without mass is read as the lightest possible instead of dividing by zero.
+        MotionCase{"ZeroMassStaysFinite", 0, 0, false, false, 1e-7f, 1, {1, 0, 0}, {0.02f, 0, 0}},
+        MotionCase{
+            "KinematicIgnoresForcesAndGravity", 1, 0, true, true, 1, 5, {0, 0, 0}, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rigidbody, ForceModesChangeTheVelocityAsDocumented) {
+    PhysicsScene s;
+    auto& o = s.object("Body", {0, 0, 0}, Body::Dynamic);
+    auto& rb = *o.getComponent<engine::Rigidbody>();
+    rb.mass = 4;
+    rb.AddForce({4, 0, 0}, engine::ForceMode::Impulse);
+    EXPECT_EQ(rb.velocity, glm::vec3(1, 0, 0));
+    rb.AddForce({0, 2, 0}, engine::ForceMode::VelocityChange);
+    EXPECT_EQ(rb.velocity, glm::vec3(1, 2, 0));
+    // Force and Acceleration act over the next step only.
+    rb.AddForce({0, 0, 40}, engine::ForceMode::Force);
+    rb.AddForce({0, 0, 10}, engine::ForceMode::Acceleration);
+    s.frame();
+    expectNear(rb.velocity, {1, 2, 0.4f});
+    s.frame();
+    expectNear(rb.velocity, {1, 2, 0.4f});
+}
+
+TEST(Rigidbody, DestroyedAtRunTimeStopsMovingAndLeavesTheColliderBodyless) {
+    PhysicsScene s;
+    auto& o = s.object("Shot", {0, 0, 0}, Body::Dynamic);
+    auto& rb = *o.getComponent<engine::Rigidbody>();
+    rb.velocity = {1, 0, 0};
+    s.sphere(o, 0.1f, false);
+    s.frame();
+    s.world.destroy(rb);
+    s.frame();
+    const glm::vec3 at = o.transform().position();
+    EXPECT_NEAR(at.x, 0.04f, 1e-5f);
+    s.frame();
+    EXPECT_EQ(o.transform().position(), at);
+    EXPECT_EQ(o.getComponent<engine::Collider>()->attachedRigidbody(), nullptr);
+    // Its collider goes on being found where the object is.
+    EXPECT_EQ(s.physics().OverlapSphere(at, 0.05f).size(), 1u);
+}
+
+TEST(Rigidbody, DynamicBodyCarriesItsChildColliders) {
+    PhysicsScene s;
+    auto& gate = s.object("Gate", {2, 0, 0});
+    s.box(gate, {1, 1, 1}, true);
+    s.record(gate, "gate");
+    auto& shot = s.object("Shot", {-0.2f, 0, 0}, Body::Dynamic);
+    shot.getComponent<engine::Rigidbody>()->velocity = {50, 0, 0};  // one unit per step
+    auto& part = s.world.createObject("Tip", &shot.transform());
+    part.transform().setLocalPosition({0.5f, 0, 0});
+    s.sphere(part, 0.1f, false);
+    EXPECT_TRUE(s.frame().empty());                  // tip at 1.3: short of the gate
+    EXPECT_EQ(s.frame(), Calls{"gate:Enter(Tip)"});  // tip at 2.3
+}
