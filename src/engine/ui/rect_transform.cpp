@@ -1,0 +1,79 @@
+// UI rectangles: size from anchors, and the anchored position kept across parent changes.
+#include "engine/ui/rect_transform.h"
+
+#include "engine/game_object.h"
+
+namespace engine {
+
+HOLDFAST_REGISTER_COMPONENT(RectTransform);
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta);
+    // After the anchors and size, so that a file's anchored position is measured with them.
+    t.property<glm::vec2>(
+        "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
+        [](RectTransform& r, const glm::vec2& v) { r.setAnchoredPosition(v); });
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+}
+
+UiRect RectTransform::rect() const {
+    glm::vec2 size = sizeDelta;
+    if (RectTransform* p = parentRect()) size += p->size() * (anchorMax - anchorMin);
+    return {-pivot * size, size};
+}
+
+glm::vec2 RectTransform::anchorReference() const {
+    RectTransform* p = parentRect();
+    if (!p) return {0, 0};
+    const UiRect pr = p->rect();
+    return pr.min + pr.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    const glm::vec3 local = transform().localPosition();
+    const bool current = hasReference_ && referenceParent_ == transform().parent();
+    return glm::vec2(local) - (current ? reference_ : anchorReference());
+}
+
+void RectTransform::setAnchoredPosition(glm::vec2 p) {
+    const glm::vec2 ref = anchorReference();
+    const glm::vec3 local = transform().localPosition();
+    transform().setLocalPosition({ref + p, local.z});
+    hasReference_ = true;
+    reference_ = ref;
+    referenceParent_ = transform().parent();
+}
+
+void RectTransform::followParent() {
+    const glm::vec2 ref = anchorReference();
+    Transform* parent = transform().parent();
+    if (hasReference_ && referenceParent_ == parent && ref != reference_) {
+        const glm::vec3 local = transform().localPosition();
+        transform().setLocalPosition({glm::vec2(local) + ref - reference_, local.z});
+    }
+    hasReference_ = true;
+    reference_ = ref;
+    referenceParent_ = parent;
+}
+
+std::array<glm::vec3, 4> RectTransform::worldCorners() const {
+    const UiRect r = rect();
+    const glm::vec2 a = r.min, b = r.max();
+    const Transform& t = transform();
+    return {t.transformPoint({a.x, a.y, 0}), t.transformPoint({a.x, b.y, 0}),
+            t.transformPoint({b.x, b.y, 0}), t.transformPoint({b.x, a.y, 0})};
+}
+
+glm::vec3 RectTransform::worldCenter() const {
+    const glm::vec2 c = rect().center();
+    return transform().transformPoint({c.x, c.y, 0});
+}
+
+}  // namespace engine

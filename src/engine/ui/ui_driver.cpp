@@ -1,0 +1,82 @@
+// The driver's UI commands: click a button, find an object on screen, press at a point.
+#include "engine/ui/ui_driver.h"
+
+#include <algorithm>
+
+#include "engine/camera/camera.h"
+#include "engine/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_events.h"
+#include "engine/world.h"
+
+namespace engine::ui {
+
+bool clickButton(World& world, GameObject& object, std::string& error) {
+    if (!object.activeInHierarchy()) {
+        error = "object " + object.name() + " is inactive";
+        return false;
+    }
+    Button* button = object.getComponent<Button>();
+    if (!button) {
+        error = "object " + object.name() + " has no Button";
+        return false;
+    }
+    if (!button->isActiveAndEnabled()) {
+        error = "the Button on " + object.name() + " is disabled";
+        return false;
+    }
+    if (!button->interactable) {
+        error = "the Button on " + object.name() + " is not interactable";
+        return false;
+    }
+    std::string ignored;
+    const auto place = screenOf(world, object, ignored);
+    world.system<UiEvents>().sendClick(object, place ? place->center : glm::vec2(0));
+    return true;
+}
+
+std::optional<ScreenPlacement> screenOf(World& world, GameObject& object, std::string& error) {
+    world.system<UiEvents>().layout();
+    const glm::vec3 position = object.transform().position();
+    Canvas* canvas = object.getComponentInParent<Canvas>();
+    const RectTransform* rect = canvas ? object.getComponent<RectTransform>() : nullptr;
+    const bool overlay = canvas && canvas->effectiveRenderMode() == RenderMode::ScreenSpaceOverlay;
+    const Camera* camera = overlay ? nullptr : canvas ? canvas->eventCamera() : Camera::main(world);
+    if (!overlay && !camera) {
+        error = canvas ? "no camera sees the canvas of " + object.name() : "no main camera";
+        return std::nullopt;
+    }
+    auto toScreen = [&](const glm::vec3& p) {
+        return overlay ? glm::vec3(p.x, p.y, 0) : camera->worldToScreenPoint(p);
+    };
+    ScreenPlacement out;
+    out.point = toScreen(position);
+    out.center = glm::vec2(out.point);
+    if (rect) {
+        glm::vec2 lo{1e30f}, hi{-1e30f};
+        for (const auto& c : rect->worldCorners()) {
+            const glm::vec2 s{toScreen(c)};
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+        out.rect = glm::vec4(lo, hi - lo);
+        out.center = glm::vec2(toScreen(rect->worldCenter()));
+    }
+    return out;
+}
+
+void pressAt(World& world, glm::vec2 screenPoint, float dt, int fingerId) {
+    Touch t;
+    t.fingerId = fingerId;
+    t.position = screenPoint;
+    t.phase = TouchPhase::Began;
+    world.input().queueTouch(t);
+    world.frame(dt);
+    t.phase = TouchPhase::Ended;
+    world.input().queueTouch(t);
+    world.frame(dt);
+}
+
+}  // namespace engine::ui

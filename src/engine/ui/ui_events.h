@@ -1,0 +1,60 @@
+// The UI frame work (an engine system, made by the first canvas or event system that wakes):
+//
+// - Layout, right after the input snapshot and again after LateUpdate: overlay canvases are fitted
+//   to the screen and every RectTransform follows its parent's rectangle.
+// - Pointer dispatch, right after the input snapshot, before Update. Touches are the pointers
+//   when there are any this frame (or a finger is still down); the mouse otherwise.
+//   * press: the front-most raycast hit over every raycaster; its object or the first parent with
+//     a PointerDownHandler takes OnPointerDown (every live handler component on that object). With
+//     no pointer-down handler, the first object up the chain with a click handler takes the press.
+//     The drag target is the first object up the chain with a DragHandler.
+//   * move: each frame the pointer moves while pressed, the drag target gets OnDrag.
+//   * release: the pressed object gets OnPointerUp; when the release lands on the same object's
+//     click handler, OnPointerClick. A cancelled touch releases without a click.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/handle.h"
+#include "engine/system.h"
+#include "engine/ui/pointer_event.h"
+
+namespace engine {
+
+class GameObject;
+
+class UiEvents : public System {
+  public:
+    using System::System;
+
+    void afterInput() override;
+    void lateAdvance(float dt, float realDt) override;
+
+    // Fits overlays to the screen and moves anchored objects with their parents now.
+    void layout();
+    // Every hit under the point from every live raycaster, front-most first.
+    std::vector<RaycastResult> raycastAll(glm::vec2 screenPoint);
+
+    // Sends a press and release to `target`'s handlers as a pointer at `screenPoint` would, without
+    // asking what lies under the point (the driver's click).
+    void sendClick(GameObject& target, glm::vec2 screenPoint);
+
+    // The pointer's record while it is down; nullptr when it is not (tests, tools).
+    const PointerEventData* pointer(int pointerId) const;
+
+  private:
+    struct PointerState {
+        PointerEventData data;
+        glm::vec2 last{0};
+    };
+    void press(int id, glm::vec2 position);
+    void move(int id, glm::vec2 position);
+    void release(int id, glm::vec2 position, bool cancelled);
+
+    std::map<int, PointerState> down_;
+};
+
+}  // namespace engine
