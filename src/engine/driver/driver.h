@@ -10,6 +10,16 @@
 //       });
 // A command's answer is `answer` with "ok": true added; a DriverError, or any exception, becomes
 // {"ok": false, "error": "<command>: <what>"} and the game goes on.
+//
+// Where the protocol leaves a choice, this driver answers so:
+// - `tree` without a path answers an array of the roots' trees; with a path, that object's tree;
+//   `active` is the object's own flag.
+// - `tap` and `drag` answer the clock like `frames`; `drag` runs frames + 2 frames: the touch
+//   begins at `from`, moves once a frame along the line (the last move reaching `to`), then ends.
+// - A reference to a part of a template reads as "template:Name/Part".
+// - `load` checks the scene first and answers the refusal, rather than only logging it at the end
+//   of the next frame.
+// - The driver's commands refuse arguments they do not take.
 #pragma once
 
 #include <cstdint>

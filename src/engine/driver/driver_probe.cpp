@@ -41,6 +41,7 @@ void DriverProbe::Reflect(TypeBuilder<DriverProbe>& t) {
         .op("SetTarget", &DriverProbe::SetTarget)
         .op("SetPeer", &DriverProbe::SetPeer)
         .op("Relay", &DriverProbe::Relay)
+        .op("StoreSetting", &DriverProbe::StoreSetting)
         .op("Fail", &DriverProbe::Fail);
 }
 
@@ -79,6 +80,10 @@ void DriverProbe::SetPeer(Handle<DriverProbe> v) {
 void DriverProbe::Relay() {
     record("Relay");
     relay.invoke(world().log());
+}
+void DriverProbe::StoreSetting(const std::string& key) {
+    record("StoreSetting " + key);
+    world().settings().setInt(key, count);
 }
 void DriverProbe::Fail() {
     record("Fail");

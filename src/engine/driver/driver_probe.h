@@ -46,7 +46,8 @@ class DriverProbe : public Component {
     void SetTarget(Handle<GameObject> v);
     void SetPeer(Handle<DriverProbe> v);
     void Relay();
-    void Fail();  // throws, as a faulty operation would
+    void StoreSetting(const std::string& key);  // stores `count` under `key`
+    void Fail();                                // throws, as a faulty operation would
 
     void Update() override;
 

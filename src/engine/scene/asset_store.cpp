@@ -44,6 +44,13 @@ void AssetStore::installLoaders() {
     });
 }
 
+void AssetStore::serveScratch(AssetStore& scratch) const {
+    scratch.root_ = root_;
+    scratch.layers_ = layers_;
+    scratch.checking_ = true;
+    scratch.installLoaders();
+}
+
 bool AssetStore::hasScene(const std::string& name) const {
     return isPlainName(name) &&
            std::filesystem::is_regular_file(root_ / "scenes" / (name + ".json"));
@@ -75,10 +82,7 @@ std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, c
     options.echoLog = false;
     World scratch(options);
     AssetStore& store = scratch.system<AssetStore>();
-    store.root_ = root_;
-    store.layers_ = layers_;
-    store.checking_ = true;
-    store.installLoaders();
+    serveScratch(store);
     // The build stays open: nothing in the scratch world ever wakes.
     scratch.beginBuild();
     const std::string file = fileName(kind == FileKind::Scene ? "scenes" : "templates", name);
@@ -141,10 +145,6 @@ GameObject* AssetStore::templateObject(const std::string& name, std::string& err
 
 Asset* AssetStore::asset(const std::string& name, std::string& error) {
     if (auto it = assets_.find(name); it != assets_.end()) return it->second.get();
-    if (assetsLoading_.count(name)) {
-        error = "the data asset \"" + name + "\" refers back to itself through other data files";
-        return nullptr;
-    }
     Json doc;
     if (!readFile("data", name, doc, error)) {
         error = "no data asset \"" + name + "\" (" + error + ")";
@@ -166,22 +166,22 @@ Asset* AssetStore::asset(const std::string& name, std::string& error) {
         if (type->kind != TypeKind::Asset || !type->create)
             LoadContext::fail("type", "\"" + typeName + "\" is not a data asset type");
         std::unique_ptr<Reflected> made = type->create();
-        auto* a = dynamic_cast<Asset*>(made.get());
-        if (!a) LoadContext::fail("type", "\"" + typeName + "\" is not a data asset type");
-        std::unique_ptr<Asset> owned(a);
-        made.release();
+        if (!dynamic_cast<Asset*>(made.get()))
+            LoadContext::fail("type", "\"" + typeName + "\" is not a data asset type");
+        std::unique_ptr<Asset> owned(static_cast<Asset*>(made.release()));
         owned->setAssetName(name);
+        // In the store before its fields are read: a template it names may name it back.
+        Asset* a = (assets_[name] = std::move(owned)).get();
         if (doc.contains("fields")) {
-            assetsLoading_.insert(name);
-            struct Unmark {
-                std::set<std::string>& set;
-                const std::string& name;
-                ~Unmark() { set.erase(name); }
-            } unmark{assetsLoading_, name};
-            FileLoadContext ctx(world(), *this, false);
-            ObjectReader::setFields(*owned, *type, doc["fields"], ctx, "fields");
+            try {
+                FileLoadContext ctx(world(), *this, false);
+                ObjectReader::setFields(*a, *type, doc["fields"], ctx, "fields");
+            } catch (...) {
+                assets_.erase(name);  // handles taken meanwhile read as none from now on
+                throw;
+            }
         }
-        return (assets_[name] = std::move(owned)).get();
+        return a;
     } catch (const std::exception& e) {
         error = file + ": " + e.what();
         return nullptr;
@@ -207,10 +207,7 @@ std::string AssetStore::checkAsset(const std::string& name) {
     options.echoLog = false;
     World scratch(options);
     AssetStore& store = scratch.system<AssetStore>();
-    store.root_ = root_;
-    store.layers_ = layers_;
-    store.checking_ = true;
-    store.installLoaders();
+    serveScratch(store);
     std::string error;
     store.asset(name, error);
     return error;

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/asset.h"
@@ -53,6 +52,8 @@ class AssetStore : public System {
     enum class FileKind { Scene, Template };
 
     void installLoaders();
+    // Makes `scratch` (the store of a scratch world) read this folder with these layers.
+    void serveScratch(AssetStore& scratch) const;
     World::SceneBuilder sceneBuilder(const std::string& name, std::string& error);
     GameObject* loadTemplate(const std::string& name, std::string& error);
     bool readFile(const char* folder, const std::string& name, Json& doc, std::string& error) const;
@@ -64,7 +65,6 @@ class AssetStore : public System {
     std::string layersError_;
     bool checking_ = false;  // this store serves a scratch world: build without checking first
     std::map<std::string, std::unique_ptr<Asset>> assets_;
-    std::set<std::string> assetsLoading_;  // to refuse a cycle of data files
     std::map<std::string, std::string> templateErrors_;
 };
 
