@@ -1,0 +1,117 @@
+// SceneCollector: from engine components to draw items.
+#include "platform/scene_collector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/camera/camera.h"
+#include "engine/transform.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/world.h"
+
+namespace platform {
+
+namespace {
+
+glm::vec4 toVec(const engine::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+void alignmentOf(engine::TextAnchor a, UiItem& item) {
+    const int i = static_cast<int>(a);
+    item.align = static_cast<TextAlign>(i % 3);
+    item.valign = static_cast<TextVAlign>(i / 3);
+}
+
+}  // namespace
+
+void SceneCollector::warnOnce(engine::World& world, const std::string& what) {
+    if (warned_.insert(what).second) world.log().warning(what);
+}
+
+void SceneCollector::collect(engine::World& world, glm::vec2 screen, RenderList& out) {
+    out.clear();
+    out.groundPlane = groundPlane;
+    collectCamera(world, screen, out);
+    collectUi(world, out);
+}
+
+void SceneCollector::collectCamera(engine::World& world, glm::vec2 screen, RenderList& out) {
+    if (engine::Camera* cam = engine::Camera::main(world)) {
+        out.camera.view = cam->viewMatrix();
+        out.camera.projection = cam->projectionMatrix();
+        out.camera.position = cam->transform().position();
+        out.clearColor = toVec(cam->backgroundColor);
+        return;
+    }
+    // No camera in the scene: look at the origin from behind and above, so something shows.
+    const glm::vec3 eye(0, 8, -12);
+    const glm::mat4 flip = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
+    out.camera.view =
+        glm::lookAt(eye * glm::vec3(1, 1, -1), glm::vec3(0), glm::vec3(0, 1, 0)) * flip;
+    out.camera.projection = glm::perspective(
+        glm::radians(60.f), screen.y > 0 ? screen.x / screen.y : 1.f, 0.3f, 1000.f);
+    out.camera.position = eye;
+}
+
+void SceneCollector::collectUi(engine::World& world, RenderList& out) {
+    for (const engine::UiDrawItem& d : engine::collectUiDrawList(world)) {
+        UiItem item;
+        item.origin = d.corners[0];
+        item.axisX = d.corners[3] - d.corners[0];
+        item.axisY = d.corners[1] - d.corners[0];
+        item.color = toVec(d.color);
+        const std::string kind = d.kind;
+        if (kind == "Text") {
+            item.kind = SpriteKind::Text;
+            item.text = d.text;
+            item.bold = d.bold;
+            alignmentOf(d.alignment, item);
+            float unitsPerCanvasUnit = d.pixelsPerUnit;
+            if (!d.overlay) {
+                // World space: the label's size is in canvas units; the axes are in world units.
+                const engine::Graphic* g = d.graphic.get();
+                const engine::RectTransform* rt = g ? g->rectTransform() : nullptr;
+                const float w = rt ? rt->size().x : 0;
+                unitsPerCanvasUnit = w > 0 ? glm::length(item.axisX) / w : 0.01f;
+            }
+            item.fontSize = static_cast<float>(d.fontSize) * unitsPerCanvasUnit;
+        } else {
+            if (!parseSpriteKind(d.sprite, item.kind)) {
+                warnOnce(world,
+                         "no drawing for the sprite \"" + d.sprite + "\"; shown as a rounded box");
+                item.kind = SpriteKind::RoundedBox;
+            }
+            if (d.preserveAspect && item.kind != SpriteKind::FilledBar) {
+                // Our sprites are square at heart: keep them square inside the rectangle.
+                const float w = glm::length(item.axisX), h = glm::length(item.axisY);
+                if (w > 0 && h > 0) {
+                    const float s = std::min(w, h);
+                    const glm::vec3 ux = item.axisX / w, uy = item.axisY / h;
+                    item.origin += ux * (w - s) * 0.5f + uy * (h - s) * 0.5f;
+                    item.axisX = ux * s;
+                    item.axisY = uy * s;
+                }
+            }
+            if (d.imageType == engine::ImageType::Filled) {
+                const float f = std::clamp(d.fillAmount, 0.f, 1.f);
+                if (item.kind == SpriteKind::FilledBar &&
+                    d.fillMethod == engine::FillMethod::Horizontal)
+                    item.param = f;
+                else if (d.fillMethod == engine::FillMethod::Horizontal)
+                    item.axisX *= f;
+                else
+                    item.axisY *= f;
+                if (f <= 0 && item.kind != SpriteKind::FilledBar) continue;
+            }
+        }
+        (d.overlay ? out.overlay : out.sceneItems).push_back(std::move(item));
+    }
+}
+
+}  // namespace platform
