@@ -84,6 +84,9 @@ bool isFlash(Ease e) {
 }
 
 float evaluate(Ease e, float t, float o, float period) {
+    // The default overshoot is the back family's; left at it, the elastic curves keep their
+    // plain amplitude of 1.
+    const float amplitude = o == kDefaultOvershoot ? 1.f : o;
     if (isFlash(e)) {
         t = std::clamp(t, 0.f, 1.f);
         return flash(t, o, period, static_cast<int>(e) - static_cast<int>(Ease::Flash));
@@ -138,12 +141,13 @@ float evaluate(Ease e, float t, float o, float period) {
             return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                             : (std::sqrt(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
         case Ease::InElastic:
-            return elasticIn(t, o, period == 0 ? 0.3f : period);
+            return elasticIn(t, amplitude, period == 0 ? 0.3f : period);
         case Ease::OutElastic:
-            return elasticOut(t, o, period == 0 ? 0.3f : period);
+            return elasticOut(t, amplitude, period == 0 ? 0.3f : period);
         case Ease::InOutElastic: {
             const float p = period == 0 ? 0.45f : period;
-            return t < 0.5f ? elasticIn(2 * t, o, p) / 2 : (1 + elasticOut(2 * t - 1, o, p)) / 2;
+            return t < 0.5f ? elasticIn(2 * t, amplitude, p) / 2
+                            : (1 + elasticOut(2 * t - 1, amplitude, p)) / 2;
         }
         case Ease::InBack:
             return t * t * ((o + 1) * t - o);

@@ -51,7 +51,8 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 // The value fraction at time fraction t (clamped to [0, 1]). Every curve gives exactly 0 at t = 0
 // and exactly 1 at t = 1, except the flash family, which ends at 1 after an odd number of flashes
 // and at 0 after an even one.
-//   overshootOrAmplitude: back: overshoot; elastic: amplitude (below 1 counts as 1);
+//   overshootOrAmplitude: back: overshoot; elastic: amplitude (below 1 counts as 1, and the
+//                         default overshoot means 1);
 //                         flash: the number of flashes (rounded, at least 1).
 //   period: elastic: oscillation period (0: the usual 0.3, 0.45 for in-out);
 //           flash: shape of each flash, -1 to 1 (see ease.cpp).

@@ -74,6 +74,8 @@ float Tween::step(float dt) {
             loopTime_ = 0;
             return -1;
         }
+        // Callbacks at the end of a loop see the loop's end value.
+        write(fractionAt(1, completedLoops_), completedLoops_);
         ++completedLoops_;
         loopTime_ = over;
         if (loopType == LoopType::Incremental) advanceIncrement();
