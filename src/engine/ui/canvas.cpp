@@ -98,7 +98,8 @@ void Canvas::fitScreen(glm::vec2 screen) {
 
 void Canvas::Awake() {
     if (!getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
-    fitScreen(world().input().screenSize());
+    // Not fitted here: a canvas made in code gets its render mode after it wakes. The layout
+    // pass fits it before anything reads it.
     world().system<UiEvents>();
 }
 

@@ -1,4 +1,4 @@
-// The driver's UI commands: click a button, find an object on screen, press at a point.
+// The driver's UI commands: click a button, find an object on screen.
 #include "engine/ui/ui_driver.h"
 
 #include <algorithm>
@@ -65,18 +65,6 @@ std::optional<ScreenPlacement> screenOf(World& world, GameObject& object, std::s
         out.center = glm::vec2(toScreen(rect->worldCenter()));
     }
     return out;
-}
-
-void pressAt(World& world, glm::vec2 screenPoint, float dt, int fingerId) {
-    Touch t;
-    t.fingerId = fingerId;
-    t.position = screenPoint;
-    t.phase = TouchPhase::Began;
-    world.input().queueTouch(t);
-    world.frame(dt);
-    t.phase = TouchPhase::Ended;
-    world.input().queueTouch(t);
-    world.frame(dt);
 }
 
 }  // namespace engine::ui

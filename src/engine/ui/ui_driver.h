@@ -1,4 +1,5 @@
-// What the automation driver's click, press and screen commands do on the UI layer.
+// What the automation driver's click, press and screen commands do on the UI layer
+// (ui_commands.cpp puts them in the driver's table).
 #pragma once
 
 #include <optional>
@@ -28,9 +29,5 @@ struct ScreenPlacement {
 // Where `object` is on screen: through its canvas for UI objects (an overlay's depth is 0),
 // through the main camera otherwise. Answers nothing, with `error` set, when no camera sees it.
 std::optional<ScreenPlacement> screenOf(World& world, GameObject& object, std::string& error);
-
-// A touch press at the point: a finger goes down on the next frame and up on the frame after.
-// Both frames are run here with `dt`, so the UI event system and the touch input see it alike.
-void pressAt(World& world, glm::vec2 screenPoint, float dt, int fingerId = 0);
 
 }  // namespace engine::ui

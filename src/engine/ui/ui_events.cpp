@@ -61,6 +61,7 @@ void UiEvents::layout() {
 }
 
 std::vector<RaycastResult> UiEvents::raycastAll(glm::vec2 screenPoint) {
+    layout();  // a caller between frames may have moved things or changed the screen
     PointerEventData e;
     e.position = screenPoint;
     std::vector<RaycastResult> hits;

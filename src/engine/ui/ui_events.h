@@ -35,7 +35,7 @@ class UiEvents : public System {
 
     // Fits overlays to the screen and moves anchored objects with their parents now.
     void layout();
-    // Every hit under the point from every live raycaster, front-most first.
+    // Every hit under the point from every live raycaster, front-most first (after a layout).
     std::vector<RaycastResult> raycastAll(glm::vec2 screenPoint);
 
     // Sends a press and release to `target`'s handlers as a pointer at `screenPoint` would, without
