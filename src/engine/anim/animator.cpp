@@ -1,0 +1,165 @@
+// Animator: controller resolution, states per layer, triggers, bools and transitions.
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator_system.h"
+#include "engine/game_object.h"
+#include "engine/world.h"
+
+namespace engine {
+
+HOLDFAST_REGISTER_COMPONENT(Animator);
+
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+    t.enabledField();
+    t.field("controller", &Animator::controller);
+    t.field("speed", &Animator::speed);
+    t.property<std::string>("state", [](const Animator& a) { return a.stateName(0); });
+    t.property<std::vector<std::string>>("triggers",
+                                         [](const Animator& a) { return a.triggerHistory(); });
+    t.op("SetTrigger", &Animator::setTrigger);
+    t.op("ResetTrigger", &Animator::resetTrigger);
+    t.op("Play", &Animator::playState);
+}
+
+void Animator::setController(std::shared_ptr<const AnimatorController> c) {
+    data_ = std::move(c);
+    loadedName_ = controller;
+    resolved_ = true;
+    reset();
+}
+
+const AnimatorController* Animator::controllerData() const {
+    // A name changed after the first resolution (a scene field set late) is read again.
+    if (!resolved_ || (loadedName_ != controller && !controller.empty())) {
+        resolved_ = true;
+        loadedName_ = controller;
+        data_ =
+            controller.empty() ? nullptr : world().system<AnimatorSystem>().controller(controller);
+        reset();
+    }
+    return data_.get();
+}
+
+void Animator::reset() const {
+    layers_.clear();
+    bools_.clear();
+    if (!data_) return;
+    bools_ = data_->bools;
+    for (const auto& l : data_->layers) layers_.push_back({l.defaultState, 0});
+}
+
+void Animator::Awake() {
+    controllerData();
+}
+
+void Animator::OnEnable() {
+    world().system<AnimatorSystem>().enlist(*this);
+}
+
+void Animator::play(const std::string& state, int layer, float normalizedTime) {
+    const AnimatorController* c = controllerData();
+    if (!c || layer < 0 || layer >= static_cast<int>(c->layers.size())) {
+        world().log().warningf("Animator on {}: no layer {} to play \"{}\"", gameObject().name(),
+                               layer, state);
+        return;
+    }
+    const int s = c->layers[static_cast<std::size_t>(layer)].find(state);
+    if (s < 0) {
+        world().log().warningf("Animator on {}: no state \"{}\" on layer {}", gameObject().name(),
+                               state, layer);
+        return;
+    }
+    layers_[static_cast<std::size_t>(layer)] = {s, normalizedTime};
+}
+
+void Animator::setTrigger(const std::string& name) {
+    triggerHistory_.push_back(name);
+    if (!triggerSet(name)) pending_.push_back(name);
+}
+
+void Animator::resetTrigger(const std::string& name) {
+    std::erase(pending_, name);
+}
+
+bool Animator::triggerSet(const std::string& name) const {
+    return std::find(pending_.begin(), pending_.end(), name) != pending_.end();
+}
+
+void Animator::setBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
+
+bool Animator::getBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+const AnimatorController::State* Animator::current(int layer) const {
+    controllerData();
+    if (!data_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return nullptr;
+    const LayerState& ls = layers_[static_cast<std::size_t>(layer)];
+    if (ls.state < 0) return nullptr;
+    return &data_->layers[static_cast<std::size_t>(layer)]
+                .states[static_cast<std::size_t>(ls.state)];
+}
+
+std::string Animator::stateName(int layer) const {
+    const auto* s = current(layer);
+    return s ? s->name : std::string();
+}
+
+float Animator::currentStateLength(int layer) const {
+    const auto* s = current(layer);
+    if (!s) return 0;
+    const float rate = std::abs(s->speed * speed);
+    return rate > 0 ? s->length / rate : s->length;
+}
+
+float Animator::normalizedTime(int layer) const {
+    return current(layer) ? layers_[static_cast<std::size_t>(layer)].time : 0.f;
+}
+
+std::string Animator::pose(int layer) const {
+    const auto* s = current(layer);
+    return s ? s->pose : std::string();
+}
+
+float Animator::posePhase(int layer) const {
+    const auto* s = current(layer);
+    if (!s) return 0;
+    const float t = layers_[static_cast<std::size_t>(layer)].time;
+    if (!s->loop) return std::clamp(t, 0.f, 1.f);
+    return t - std::floor(t);
+}
+
+bool Animator::holds(const AnimatorController::Transition& t, const LayerState& ls) const {
+    if (t.from >= 0 && t.from != ls.state) return false;
+    if (!t.trigger.empty() && !triggerSet(t.trigger)) return false;
+    for (const auto& [name, value] : t.bools)
+        if (getBool(name) != value) return false;
+    if (t.exitTime && ls.time < *t.exitTime) return false;
+    return true;
+}
+
+void Animator::advance(float dt) {
+    const AnimatorController* c = controllerData();
+    if (!c) return;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        LayerState& ls = layers_[i];
+        const auto& layer = c->layers[i];
+        if (ls.state < 0) continue;
+        const auto& st = layer.states[static_cast<std::size_t>(ls.state)];
+        ls.time += dt * speed * st.speed / st.length;
+        for (const auto& t : layer.transitions) {
+            if (!holds(t, ls)) continue;
+            if (!t.trigger.empty()) resetTrigger(t.trigger);
+            ls = {t.to, 0};
+            break;
+        }
+    }
+}
+
+}  // namespace engine
