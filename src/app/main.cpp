@@ -1,4 +1,5 @@
-// holdfast: the command line, the headless run loop, the automation driver and the asset check.
+// holdfast: the command line, the headless run loop, the automation driver, the asset check and
+// the desktop front end.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "engine/scene/asset_check.h"
 #include "engine/scene/asset_store.h"
 #include "engine/world.h"
+#include "platform/desktop_app.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::string scene;
     std::string assets;
+    bool offscreen = false;
+    bool fullscreen = false;
+    std::string size;
 };
 
 // --assets, else $HOLDFAST_ASSETS, else the assets folder of the source tree this was built from.
@@ -86,6 +91,45 @@ int runHeadless(const Options& o) {
     return 0;
 }
 
+// "540x960" into width and height; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height) {
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3) return false;
+    return (x == 'x' || x == 'X') && width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
+}
+
+// The window (or the hidden offscreen one) around the same world the headless run uses.
+int runDesktop(const Options& o) {
+    engine::WorldOptions wo;
+    wo.dataFolder =
+        o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
+    wo.seed = o.seed;
+    engine::World world(wo);
+    auto& store = world.system<engine::AssetStore>();
+    store.open(assetsFolder(o));
+    platform::DesktopOptions d;
+    d.mode = o.offscreen    ? platform::WindowMode::Offscreen
+             : o.fullscreen ? platform::WindowMode::Fullscreen
+                            : platform::WindowMode::Windowed;
+    if (!o.size.empty()) parseSize(o.size, d.width, d.height);
+    // Offscreen runs are for tests and tools: every frame is the same --dt, as headless.
+    if (o.offscreen) d.fixedDelta = o.dt;
+    platform::DesktopApp desktop(world, d);
+    std::string error;
+    if (!desktop.open(error)) {
+        std::fprintf(stderr,
+                     "holdfast: cannot open the window: %s (try --headless or --offscreen)\n",
+                     error.c_str());
+        return 1;
+    }
+    if (!loadStartingScene(world, store, o)) return 1;
+    LineReader reader(STDIN_FILENO);
+    platform::DriverInput input{
+        [&](std::string& line, int ms) { return reader.readLine(line, ms); },
+        [&] { return reader.ended(); }};
+    return desktop.run(o.driver ? &input : nullptr, o.frames);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +147,10 @@ int main(int argc, char** argv) {
     app.add_option("--assets", o.assets,
                    "Folder of scenes, templates and data (default: $HOLDFAST_ASSETS, else the "
                    "built-in assets folder)");
+    app.add_flag("--offscreen", o.offscreen,
+                 "Render without showing a window (screenshots in tests and CI)");
+    app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+    app.add_option("--size", o.size, "Window size in points, WxH (default 540x960)");
     CLI::App* check = app.add_subcommand(
         "check-assets", "Check every scene, template and data file of the assets folder");
     check->fallthrough();
@@ -129,7 +177,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "holdfast: --dt: expected seconds above 0 and at most 1\n");
         return 2;
     }
-    if (!o.headless)
-        std::fprintf(stderr, "holdfast: the window is not built yet; running headless\n");
+    if (int w = 0, h = 0; !o.size.empty() && !parseSize(o.size, w, h)) {
+        std::fprintf(stderr,
+                     "holdfast: --size: expected WIDTHxHEIGHT, each 64 to 8192 (540x960)\n");
+        return 2;
+    }
+    if (!o.headless) return runDesktop(o);
     return runHeadless(o);
 }
