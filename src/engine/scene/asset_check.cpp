@@ -1,15 +1,39 @@
-// Checking a whole folder of assets, file by file, in name order.
+// Checking a whole folder of assets, file by file, in path order.
 #include "engine/scene/asset_check.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/scene/asset_store.h"
+#include "engine/scene/json_file.h"
 
 namespace engine {
 
+namespace {
+
+std::map<std::string, AssetFileCheck>& folderChecks() {
+    // Filled by static registrars before main and read-only afterwards.
+    static std::map<std::string, AssetFileCheck> checks;
+    return checks;
+}
+
+bool hidden(const std::filesystem::path& rel) {
+    for (const auto& part : rel)
+        if (part.string().front() == '.') return true;
+    return false;
+}
+
+}  // namespace
+
+bool registerAssetFolderCheck(std::string folder, AssetFileCheck check) {
+    folderChecks()[std::move(folder)] = std::move(check);
+    return true;
+}
+
 AssetCheckReport checkAssetFolder(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
     AssetCheckReport report;
-    if (!std::filesystem::is_directory(root)) {
+    if (!fs::is_directory(root)) {
         report.problems.push_back(root.string() + ": not a folder of assets");
         return report;
     }
@@ -18,31 +42,49 @@ AssetCheckReport checkAssetFolder(const std::filesystem::path& root) {
     World world(options);
     AssetStore& store = world.system<AssetStore>();
     store.open(root);
-    if (std::filesystem::exists(root / "layers.json")) ++report.filesChecked;
-    if (!store.layersError().empty()) report.problems.push_back(store.layersError());
 
-    struct Folder {
-        const char* name;
-        std::string (AssetStore::*check)(const std::string&);
-    };
-    for (const Folder& folder : {Folder{"scenes", &AssetStore::checkScene},
-                                 Folder{"templates", &AssetStore::checkTemplate},
-                                 Folder{"data", &AssetStore::checkAsset}}) {
-        const auto dir = root / folder.name;
-        if (!std::filesystem::is_directory(dir)) continue;
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (entry.path().filename().string().front() != '.') files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& path : files) {
-            const std::string shown = std::string(folder.name) + "/" + path.filename().string();
-            if (!std::filesystem::is_regular_file(path) || path.extension() != ".json") {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const fs::path rel = fs::relative(entry.path(), root);
+        if (!hidden(rel) && !entry.is_directory()) files.push_back(rel);
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& rel : files) {
+        const std::string shown = rel.generic_string();
+        const std::string folder = rel.parent_path().generic_string();
+        const bool described = folder == "scenes" || folder == "templates" || folder == "data";
+        if (shown == "layers.json") {
+            ++report.filesChecked;
+            if (!store.layersError().empty()) report.problems.push_back(store.layersError());
+            continue;
+        }
+        if (described) {
+            if (!fs::is_regular_file(root / rel) || rel.extension() != ".json") {
                 report.problems.push_back(shown + ": not a .json file; the game never reads it");
                 continue;
             }
             ++report.filesChecked;
-            std::string error = (store.*folder.check)(path.stem().string());
+            const std::string name = rel.stem().string();
+            std::string error = folder == "scenes"      ? store.checkScene(name)
+                                : folder == "templates" ? store.checkTemplate(name)
+                                                        : store.checkAsset(name);
             if (!error.empty()) report.problems.push_back(std::move(error));
+            continue;
+        }
+        if (rel.extension() != ".json") continue;  // art, sounds, notes: not ours to read
+        ++report.filesChecked;
+        Json doc;
+        std::string error;
+        if (!readJsonFile(root / rel, doc, error)) {
+            report.problems.push_back(shown + ": " + error);
+            continue;
+        }
+        auto check = folderChecks().find(folder);
+        if (check == folderChecks().end()) continue;
+        try {
+            check->second(doc);
+        } catch (const std::exception& e) {
+            report.problems.push_back(shown + ": " + e.what());
         }
     }
     return report;

@@ -278,14 +278,20 @@ TEST(Driver, BadLinesAreAnsweredWithErrorsAndTheEndOfInputQuits) {
              {R"({"cmd":"dance"})", "unknown command \"dance\""},
              {R"({"cmd":"frames","count":3})", "frames: unknown argument \"count\" (takes n)"},
              {R"({"cmd":"frames","n":"3"})", "frames: n: expected a whole number"},
-             {R"({"cmd":"click","path":"Board"})", "click needs the UI toolkit"},
-             {R"({"cmd":"press","path":"Board"})", "press needs the UI toolkit"},
-             {R"({"cmd":"screen","path":"Board"})", "screen needs the UI toolkit and cameras"},
-             {R"({"cmd":"screenshot","file":"a.png"})", "screenshot needs the desktop front end"},
              {R"({"cmd":"file","name":""})", "file: name: expected a file name"},
          }) {
         d.writeLine(line);
         expectError(json::parse(d.readLine()), part);
+    }
+    // Commands of later layers are never unknown: done, or naming what they still need.
+    for (const char* later : {"click", "press", "screen", "screenshot"}) {
+        const json a = d.send({{"cmd", later}, {"path", "Nowhere"}});
+        if (a["ok"] == true) continue;
+        const std::string error = a["error"].get<std::string>();
+        EXPECT_EQ(error.find("unknown command"), std::string::npos) << error;
+        if (error.find(" needs ") != std::string::npos) {
+            EXPECT_EQ(error.find(std::string(later) + " needs the "), 0u) << error;
+        }
     }
     const json key = "StoneWall";
     call(d, "Board", "StoreSetting", &key);

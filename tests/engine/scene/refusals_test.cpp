@@ -2,9 +2,13 @@
 // expected, and a bad scene loaded at run time leaves the running scene as it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/probe.h"
+#include "engine/scene/asset_check.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/bad_fixtures.h"
+#include "test_support/temp_dir.h"
 
 using engine::AssetStore;
 using engine::World;
@@ -56,20 +60,32 @@ TEST(SceneRefusals, GoodFixturesAndTheProjectsAssetsPass) {
     for (const std::filesystem::path& root :
          {kDriver, std::filesystem::path(HOLDFAST_FIXTURES_DIR) / "scenes/kinds",
           std::filesystem::path(HOLDFAST_ASSETS_DIR)}) {
-        World w(quietWorld());
-        auto& store = w.system<AssetStore>();
-        store.open(root);
-        EXPECT_EQ(store.layersError(), "");
-        for (const char* folder : {"scenes", "templates", "data"}) {
-            if (!std::filesystem::is_directory(root / folder)) continue;
-            for (const auto& e : std::filesystem::directory_iterator(root / folder)) {
-                const std::string name = e.path().stem().string();
-                const std::string f = folder;
-                const std::string message = f == "scenes"      ? store.checkScene(name)
-                                            : f == "templates" ? store.checkTemplate(name)
-                                                               : store.checkAsset(name);
-                EXPECT_EQ(message, "") << root << " " << folder << "/" << name;
-            }
-        }
+        const engine::AssetCheckReport report = engine::checkAssetFolder(root);
+        EXPECT_GT(report.filesChecked, 0) << root;
+        EXPECT_EQ(report.problems, std::vector<std::string>{}) << root;
     }
+}
+
+TEST(SceneRefusals, OtherReadersCheckTheirOwnFolders) {
+    TempDir dir;
+    const auto things = dir.path() / "data/things";
+    std::filesystem::create_directories(things);
+    std::ofstream(things / "good.json") << R"({"size": 1})";
+    std::ofstream(things / "bad.json") << R"({"size": "big"})";
+    std::ofstream(things / "broken.json") << "{";
+    std::ofstream(things / "notes.txt") << "not ours";
+    std::ofstream(dir.path() / "data/Stray.txt") << "misplaced";
+    std::filesystem::create_directories(dir.path() / "elsewhere");
+    std::ofstream(dir.path() / "elsewhere/free.json") << R"({"anything": [1]})";
+    engine::registerAssetFolderCheck("data/things", [](const engine::Json& doc) {
+        if (!doc["size"].is_number()) engine::LoadContext::fail("size", "expected a number");
+    });
+    const engine::AssetCheckReport report = engine::checkAssetFolder(dir.path());
+    EXPECT_EQ(report.problems,
+              (std::vector<std::string>{
+                  "data/Stray.txt: not a .json file; the game never reads it",
+                  "data/things/bad.json: size: expected a number",
+                  "data/things/broken.json: line 1, column 2: not valid JSON (syntax error while "
+                  "parsing object key - unexpected end of input; expected string literal)"}));
+    EXPECT_EQ(report.filesChecked, 4);
 }
