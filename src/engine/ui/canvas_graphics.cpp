@@ -14,6 +14,7 @@ void walk(const Transform& t, int order, const GraphicRaycaster* owner,
     const GameObject& o = t.gameObject();
     if (!o.activeInHierarchy()) return;
     if (const Canvas* c = o.getComponent<Canvas>()) {
+        if (!c->enabled()) return;  // a disabled canvas hides its whole tree
         if (c->isRootCanvas() || c->overrideSorting) order = c->sortingOrder;
         // A nested canvas with a raycaster of its own answers for its graphics, even while that
         // raycaster is disabled (then nothing under it is hit).

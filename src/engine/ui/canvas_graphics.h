@@ -19,7 +19,7 @@ struct CanvasGraphic {
 };
 
 // Enabled graphics on active objects under `root` (inclusive), parents before children, siblings
-// in order.
+// in order; nothing under a disabled nested canvas.
 std::vector<CanvasGraphic> canvasGraphics(Canvas& root);
 
 }  // namespace engine

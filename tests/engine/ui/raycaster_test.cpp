@@ -36,6 +36,9 @@ TEST_F(UiFixture, SortingOrderPutsCanvasesAndNestedCanvasesInFront) {
     nested.getComponent<Canvas>()->sortingOrder = 5;
     image(nested, "PopupImage", {0, 0}, {100, 100});
     image(low, "LowB", {0, 0}, {100, 100});
+    GameObject& hidden = rect(low, "Hidden", {0, 0}, {100, 100});
+    hidden.addComponent<Canvas>().setEnabled(false);  // hides its tree
+    image(hidden, "HiddenImage", {0, 0}, {100, 100});
     GameObject& high = overlay("High", 3).gameObject();
     image(high, "HighA", {0, 0}, {100, 100});
 
