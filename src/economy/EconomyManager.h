@@ -1,0 +1,58 @@
+// The level's shop: buy buttons that put weapon tokens on the merge board for rising prices, the
+// gift boxes, and the coin multiplier of the kill rewards.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Channel.h"
+#include "core/ManagedList.h"
+#include "economy/GiftInfo.h"
+#include "engine/game_object.h"
+#include "engine/ui/button.h"
+
+class MergeGrid;
+class MergeTable;
+
+class EconomyManager : public engine::Component {
+  public:
+    static void Reflect(engine::TypeBuilder<EconomyManager>& t);
+
+    int obstacleMoneyMultiplier = 1;
+    static inline float maxGiftCooldown = 180.0f;
+    static inline Channel<std::string, float> giftBuyEvent;
+    engine::Handle<MergeGrid> grid;
+    engine::Handle<MergeTable> uiBalls;
+    std::vector<engine::Handle<engine::Button>> buttons;
+    // From the shop's start on, the game state's own list: a rise here is a rise there.
+    std::shared_ptr<Tovik::Common::ManagedList> prices =
+        std::make_shared<Tovik::Common::ManagedList>();
+    std::vector<float> inflations;
+    int minGiftPower = 1;
+    float priceHardLimit = 0.0f;
+    float priceHardLimitIncrease = 0.0f;
+    float giftCoolDown = 300.0f;
+
+  private:
+    std::string _giftTimeStart;
+
+  public:
+    std::vector<GiftInfo> giftInfo;
+
+    // Buys one token of power index + 1 for prices[index], if the board has room and the
+    // balance covers the price.
+    void Buy(int index);
+
+    void Start() override;
+
+  private:
+    // Label "$" + price, and pressable exactly while the balance covers the price.
+    void UpdateButton(int index);
+    void UpdateButtonAll();
+    // The coin balance (resource 0 of the game state).
+    float Coins() const;
+    // Whether prices (and, for a purchase, inflations) have an entry `index`; logs an error
+    // when not, as the scene gave a button with no price to read.
+    bool HasPrice(int index, bool withInflation);
+};

@@ -1,0 +1,104 @@
+// The shop test level.
+#include "economy/shop_fixture.h"
+
+#include "board/CellElementController.h"
+#include "board/GridCell.h"
+#include "flow/Resource.h"
+
+HOLDFAST_REGISTER_COMPONENT(ShopTestLevel);
+
+void ShopTestLevel::Reflect(engine::TypeBuilder<ShopTestLevel>& t) {
+    t.base<Tovik::Common::LevelManager>();
+    t.field("sets", &ShopTestLevel::sets);
+}
+
+namespace {
+engine::WorldOptions optionsFor(const std::filesystem::path& folder) {
+    engine::WorldOptions o = quietWorld();
+    o.dataFolder = folder;
+    return o;
+}
+}  // namespace
+
+ShopWorld::ShopWorld(ShopOptions opts)
+    : world(optionsFor(dir.path())),
+      options(std::move(opts)),
+      table(std::make_unique<MergeTable>()) {
+    world.registerTemplate(
+        "Cell", [](engine::World&, engine::GameObject& root) { root.addComponent<GridCell>(); });
+    for (int p = 0; p <= options.maxPower; ++p) {
+        const std::string name = "Ball" + std::to_string(p);
+        world.registerTemplate(name, [p](engine::World&, engine::GameObject& root) {
+            root.setTag("UIBall");
+            root.addComponent<CellElementController>().power = p;
+        });
+        MergeTable::MergeObjects row;
+        row.power = p;
+        row.ball = world.findTemplate(name);
+        table->mergeObjects.push_back(row);
+    }
+    table->setAssetName("MergeTable");
+
+    world.registerScene("Shop", [this](engine::World& w) {
+        using namespace Tovik::Common;
+        auto& state = w.createObject("GameState");
+        auto& game = state.addComponent<GameManager>();
+        auto& counter = w.createObject("Coins", &state.transform()).addComponent<Resource>();
+        counter.totalAmount = options.coins;
+        game.resources.emplace_back(&counter);
+        game.prices = std::make_shared<ManagedList>(options.prices);
+
+        level = &w.createObject("Level").addComponent<ShopTestLevel>();
+
+        auto& canvas = w.createObject("Canvas");
+        auto& board = w.createObject("Board", &canvas.transform());
+        board.setTag("MergeGrid");
+        auto& g = board.addComponent<MergeGrid>();
+        g.cellCount = options.cellCount;
+        g.cell = w.findTemplate("Cell")->getComponent<GridCell>();
+        g.mergeScriptable = table.get();
+        grid = &g;
+
+        auto& shopObject = w.createObject("Shop");
+        shopObject.setTag("EconomyManager");
+        auto& s = shopObject.addComponent<EconomyManager>();
+        s.grid = &g;
+        s.inflations = options.inflations;
+        s.priceHardLimit = options.priceHardLimit;
+        s.priceHardLimitIncrease = options.priceHardLimitIncrease;
+        for (int i = 0; i < options.buttons; ++i) {
+            auto& b = w.createObject("Buy" + std::to_string(i), &canvas.transform());
+            auto& button = b.addComponent<engine::Button>();
+            w.createObject("Label", &b.transform()).addComponent<engine::Text>();
+            s.buttons.emplace_back(&button);
+            buttons.emplace_back(&button);
+        }
+        shop = &s;
+    });
+    EXPECT_TRUE(world.loadSceneNow("Shop"));
+    frames(1);  // every start runs
+}
+
+void ShopWorld::setCoins(float amount) {
+    Tovik::Common::GameManager::Instance().resources[0]->totalAmount = amount;
+}
+
+std::string ShopWorld::label(int i) const {
+    return buttons.at(static_cast<std::size_t>(i))
+        ->gameObject()
+        .getComponentInChildren<engine::Text>()
+        ->text;
+}
+
+std::vector<int> ShopWorld::powers() const {
+    std::vector<int> out;
+    for (const auto& c : grid->Cells()) out.push_back(c->cellElement ? c->cellElement->power : -1);
+    return out;
+}
+
+int ShopWorld::errors() const {
+    int n = 0;
+    for (const auto& line : const_cast<engine::World&>(world).log().lines())
+        n += line.level == engine::LogLevel::Error;
+    return n;
+}
