@@ -24,6 +24,7 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (physics_) return physics_->bodyFor(*this);
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
             if (auto* body = dynamic_cast<Rigidbody*>(c.get());

@@ -1,10 +1,17 @@
-// The Bullet side of the physics system: shapes from collider fields, overlap detection, queries.
+// The Bullet side of the physics system: volumes from collider fields, the two AABB trees, exact
+// overlap tests and queries.
 #include "engine/physics/collision_scene.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/quaternion.hpp>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -13,164 +20,285 @@ namespace engine {
 
 namespace {
 
-// Filter groups. Two non-triggers are never paired in the broadphase: the engine has no solid
-// collisions, and a dense lane of walkers would otherwise fill the pair cache for nothing.
-constexpr int kSolid = 1;
-constexpr int kTrigger = 2;
-constexpr int kQuery = 4;
+using Kind = ColliderShape::Kind;
 
 // Bullet misbehaves with degenerate shapes; a collider scaled to nothing is kept a speck.
 constexpr float kMinExtent = 1e-4f;
+// Tree leaves are kept this much larger than their volume, so that a walker taking small steps
+// re-enters the tree only every few steps.
+constexpr float kLeafMargin = 0.1f;
+constexpr float kMaxLeafLead = 2.f;
 
 btVector3 bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
-}
-
-std::unique_ptr<btConvexShape> makeShape(const ColliderShape& s, const glm::vec3& lossyScale) {
-    const glm::vec3 k = glm::abs(lossyScale);
-    switch (s.kind) {
-        case ColliderShape::Kind::Sphere: {
-            float r = std::abs(s.size.x) * std::max({k.x, k.y, k.z});
-            return std::make_unique<btSphereShape>(std::max(r, kMinExtent));
-        }
-        case ColliderShape::Kind::Box: {
-            glm::vec3 half = glm::max(glm::abs(s.size) * k * 0.5f, glm::vec3(kMinExtent));
-            return std::make_unique<btBoxShape>(bt(half));
-        }
-        case ColliderShape::Kind::Capsule: {
-            int a = std::clamp(s.axis, 0, 2);
-            float across = std::max(k[(a + 1) % 3], k[(a + 2) % 3]);
-            float r = std::max(std::abs(s.size.x) * across, kMinExtent);
-            float h = std::abs(s.size.y) * k[a];
-            float core = std::max(h - 2 * r, 0.f);  // distance between the cap centres
-            if (a == 0) return std::make_unique<btCapsuleShapeX>(r, core);
-            if (a == 2) return std::make_unique<btCapsuleShapeZ>(r, core);
-            return std::make_unique<btCapsuleShape>(r, core);
-        }
-    }
-    return nullptr;
 }
 
 bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+btDbvtVolume boundsOf(const WorldVolume& v) {
+    return btDbvtVolume::FromMM(bt(v.lo), bt(v.hi));
+}
+
+bool boundsOverlap(const WorldVolume& x, const WorldVolume& y) {
+    return x.lo.x <= y.hi.x && y.lo.x <= x.hi.x && x.lo.y <= y.hi.y && y.lo.y <= x.hi.y &&
+           x.lo.z <= y.hi.z && y.lo.z <= x.hi.z;
+}
+
+// Squared distance from p to the segment ab.
+float pointSegment2(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    const glm::vec3 d = p - (a + ab * t);
+    return glm::dot(d, d);
+}
+
+// Squared distance between the segments p1q1 and p2q2 (closest points of two segments).
+float segmentSegment2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                      const glm::vec3& q2) {
+    const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= 1e-12f && e <= 1e-12f) {
+        // both points
+    } else if (a <= 1e-12f) {
+        t = std::clamp(f / e, 0.f, 1.f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= 1e-12f) {
+            s = std::clamp(-c / a, 0.f, 1.f);
+        } else {
+            const float b = glm::dot(d1, d2);
+            const float denom = a * e - b * b;
+            s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.f, 1.f) : 0.f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.f, 1.f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.f, 1.f);
+            }
+        }
+    }
+    const glm::vec3 d = (p1 + d1 * s) - (p2 + d2 * t);
+    return glm::dot(d, d);
+}
+
+// Squared distance from p to the box.
+float pointBox2(const glm::vec3& p, const WorldVolume& box) {
+    const glm::vec3 local = glm::transpose(box.axes) * (p - box.a);
+    const glm::vec3 outside = glm::max(glm::abs(local) - box.half, glm::vec3(0));
+    return glm::dot(outside, outside);
+}
+
+bool touchingSphere(const glm::vec3& c, float r, const WorldVolume& v) {
+    switch (v.kind) {
+        case Kind::Sphere: {
+            const glm::vec3 d = c - v.a;
+            const float rr = r + v.radius;
+            return glm::dot(d, d) <= rr * rr;
+        }
+        case Kind::Capsule: {
+            const float rr = r + v.radius;
+            return pointSegment2(c, v.a, v.b) <= rr * rr;
+        }
+        case Kind::Box:
+            return pointBox2(c, v) <= r * r;
+    }
+    return false;
+}
+
+bool touchingGjk(const ColliderProxy& x, const ColliderProxy& y) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(x.shape.get(), y.shape.get(), &simplex, &epa);
+    btDiscreteCollisionDetectorInterface::ClosestPointInput in;
+    in.m_transformA = x.pose;
+    in.m_transformB = y.pose;
+    btPointCollector out;
+    gjk.getClosestPoints(in, out, nullptr);
+    return out.m_hasResult && out.m_distance <= 0;
+}
+
+bool touching(const ColliderProxy& x, const ColliderProxy& y) {
+    const WorldVolume& a = x.volume;
+    const WorldVolume& b = y.volume;
+    if (!boundsOverlap(a, b)) return false;
+    if (a.kind == Kind::Sphere) return touchingSphere(a.a, a.radius, b);
+    if (b.kind == Kind::Sphere) return touchingSphere(b.a, b.radius, a);
+    if (a.kind == Kind::Capsule && b.kind == Kind::Capsule) {
+        const float rr = a.radius + b.radius;
+        return segmentSegment2(a.a, a.b, b.a, b.b) <= rr * rr;
+    }
+    return touchingGjk(x, y);  // a box with a capsule or a box
+}
+
+// Builds the world volume and the matching Bullet shape of a collider.
+void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool rebuildShape) {
+    const glm::vec3 k = glm::abs(p.scale);
+    glm::vec3 center = t.transformPoint(s.center);
+    if (!finite(center)) center = glm::vec3(0);  // a runaway body must not poison the trees
+    const glm::quat q = t.rotation();
+    const glm::mat3 axes = glm::mat3_cast(q);
+    WorldVolume& v = p.volume;
+    v.kind = s.kind;
+    v.a = v.b = center;
+    p.pose = btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(center));
+    switch (s.kind) {
+        case Kind::Sphere: {
+            v.radius = std::max(std::abs(s.size.x) * std::max({k.x, k.y, k.z}), kMinExtent);
+            v.lo = center - glm::vec3(v.radius);
+            v.hi = center + glm::vec3(v.radius);
+            if (rebuildShape) p.shape = std::make_unique<btSphereShape>(v.radius);
+            break;
+        }
+        case Kind::Capsule: {
+            const int a = std::clamp(s.axis, 0, 2);
+            const float across = std::max(k[(a + 1) % 3], k[(a + 2) % 3]);
+            v.radius = std::max(std::abs(s.size.x) * across, kMinExtent);
+            const float core = std::max(std::abs(s.size.y) * k[a] - 2 * v.radius, 0.f);
+            const glm::vec3 reach = axes[a] * (core / 2);
+            v.a = center - reach;
+            v.b = center + reach;
+            v.lo = glm::min(v.a, v.b) - glm::vec3(v.radius);
+            v.hi = glm::max(v.a, v.b) + glm::vec3(v.radius);
+            if (rebuildShape) {
+                if (a == 0)
+                    p.shape = std::make_unique<btCapsuleShapeX>(v.radius, core);
+                else if (a == 2)
+                    p.shape = std::make_unique<btCapsuleShapeZ>(v.radius, core);
+                else
+                    p.shape = std::make_unique<btCapsuleShape>(v.radius, core);
+            }
+            break;
+        }
+        case Kind::Box: {
+            v.half = glm::max(glm::abs(s.size) * k * 0.5f, glm::vec3(kMinExtent));
+            v.axes = axes;
+            const glm::vec3 extent = glm::abs(axes[0]) * v.half.x + glm::abs(axes[1]) * v.half.y +
+                                     glm::abs(axes[2]) * v.half.z;
+            v.lo = center - extent;
+            v.hi = center + extent;
+            if (rebuildShape) p.shape = std::make_unique<btBoxShape>(bt(v.half));
+            break;
+        }
+    }
+}
+
+struct Gather : btDbvt::ICollide {
+    std::vector<Collider*>& out;
+    explicit Gather(std::vector<Collider*>& o) : out(o) {}
+    void Process(const btDbvtNode* leaf) override {
+        out.push_back(static_cast<Collider*>(leaf->data));
+    }
+};
+
+struct PairGather : btDbvt::ICollide {
+    std::vector<std::pair<Collider*, Collider*>>& out;
+    explicit PairGather(std::vector<std::pair<Collider*, Collider*>>& o) : out(o) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+        out.emplace_back(static_cast<Collider*>(a->data), static_cast<Collider*>(b->data));
+    }
+};
+
 }  // namespace
 
-CollisionScene::CollisionScene()
-    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
-    // AABBs are refreshed by sync() for the colliders that moved, not for all each step.
-    world_.setForceUpdateAllAabbs(false);
-}
+CollisionScene::CollisionScene() = default;
 
 CollisionScene::~CollisionScene() = default;
 
 void CollisionScene::add(Collider& c) {
     if (!c.proxy_) c.proxy_ = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *c.proxy_;
-    p.object.setUserPointer(&c);
-    p.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    p.object.setActivationState(DISABLE_DEACTIVATION);
-    p.version = 0;  // forces a full rebuild
-    p.shape.reset();
+    p.version = 0;
+    p.shape.reset();  // forces a full rebuild
+    p.transform = &c.transform();
     sync(c);
+    p.lastCenter = p.volume.a;
 }
 
 void CollisionScene::insert(ColliderProxy& p, Collider& c) {
     p.trigger = c.isTrigger;
-    int group = p.trigger ? kTrigger : kSolid;
-    int mask = p.trigger ? (kSolid | kTrigger | kQuery) : (kTrigger | kQuery);
-    world_.addCollisionObject(&p.object, group, mask);
-    p.inWorld = true;
+    btDbvtVolume bounds = boundsOf(p.volume);
+    bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+    p.leaf = (p.trigger ? triggers_ : solids_).insert(bounds, &c);
 }
 
 void CollisionScene::remove(Collider& c) {
-    if (!c.proxy_ || !c.proxy_->inWorld) return;
-    world_.removeCollisionObject(&c.proxy_->object);
-    c.proxy_->inWorld = false;
+    if (!c.proxy_ || !c.proxy_->leaf) return;
+    ColliderProxy& p = *c.proxy_;
+    (p.trigger ? triggers_ : solids_).remove(p.leaf);
+    p.leaf = nullptr;
 }
 
 void CollisionScene::sync(Collider& c) {
     ColliderProxy& p = *c.proxy_;
-    const Transform& t = c.transform();
+    const Transform& t = *p.transform;
     const std::uint64_t version = t.worldVersion();
     const ColliderShape local = c.shape();
-    if (version == p.version && local == p.local && c.isTrigger == p.trigger && p.inWorld) return;
+    if (version == p.version && local == p.local && c.isTrigger == p.trigger && p.leaf) return;
 
     const glm::vec3 scale = t.lossyScale();
-    if (!p.shape || !(local == p.local) || scale != p.scale) {
-        auto shape = makeShape(local, scale);
-        p.object.setCollisionShape(shape.get());
-        // Cached pair algorithms may hold on to the old shape's sizes: start them afresh.
-        if (p.inWorld && p.object.getBroadphaseHandle())
-            broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(
-                p.object.getBroadphaseHandle(), &dispatcher_);
-        p.shape = std::move(shape);
-        p.local = local;
-        p.scale = scale;
-    }
-    glm::vec3 origin = t.transformPoint(local.center);
-    if (!finite(origin)) origin = glm::vec3(0);  // a runaway body must not poison the broadphase
-    const glm::quat q = t.rotation();
-    p.object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(origin)));
+    const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
+    p.local = local;
+    p.scale = scale;
     p.version = version;
+    place(p, local, t, rebuild);
 
-    if (p.inWorld && c.isTrigger != p.trigger) remove(c);
-    if (!p.inWorld)
-        insert(p, c);  // computes the AABB itself
-    else
-        world_.updateSingleAabb(&p.object);
+    if (p.leaf && c.isTrigger != p.trigger) remove(c);
+    if (!p.leaf) {
+        insert(p, c);
+    } else {
+        // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
+        // now and then; a jump (a respawn) is not taken for a motion.
+        glm::vec3 move = p.volume.a - p.lastCenter;
+        if (glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead) move = glm::vec3(0);
+        btDbvtVolume bounds = boundsOf(p.volume);
+        (p.trigger ? triggers_ : solids_).update(p.leaf, bounds, bt(move), kLeafMargin);
+    }
+    p.lastCenter = p.volume.a;
+}
+
+void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {
+    candidates_.clear();
+    Gather gather(candidates_);
+    tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), stack_, gather);
 }
 
 void CollisionScene::detect(std::vector<std::pair<Collider*, Collider*>>& out) {
     out.clear();
-    // Start every manifold empty, so that the points read below are this step's exact ones and
-    // not points kept from earlier steps and only estimated since.
-    for (int i = 0, n = dispatcher_.getNumManifolds(); i < n; ++i)
-        dispatcher_.getManifoldByIndexInternal(i)->clearManifold();
-    broadphase_.calculateOverlappingPairs(&dispatcher_);
-    dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(),
-                                          world_.getDispatchInfo(), &dispatcher_);
-    for (int i = 0, n = dispatcher_.getNumManifolds(); i < n; ++i) {
-        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
-        for (int k = 0; k < m->getNumContacts(); ++k) {
-            if (m->getContactPoint(k).getDistance() <= 0) {
-                out.emplace_back(static_cast<Collider*>(m->getBody0()->getUserPointer()),
-                                 static_cast<Collider*>(m->getBody1()->getUserPointer()));
-                break;
-            }
-        }
-    }
+    solids_.optimizeIncremental(1 + solids_.m_leaves / 100);
+    triggers_.optimizeIncremental(1 + triggers_.m_leaves / 100);
+    // Tree against tree visits each pair of nodes once, where one query per trigger would walk
+    // the solid tree from its root every time.
+    pairs_.clear();
+    PairGather gather(pairs_);
+    solids_.collideTTpersistentStack(solids_.m_root, triggers_.m_root, gather);
+    triggers_.collideTTpersistentStack(triggers_.m_root, triggers_.m_root, gather);
+    for (auto [a, b] : pairs_)
+        if (touching(*a->proxy_, *b->proxy_)) out.emplace_back(a, b);
 }
-
-namespace {
-struct Collect : btCollisionWorld::ContactResultCallback {
-    std::vector<Collider*>& out;
-    const btCollisionObject* probe;
-    explicit Collect(std::vector<Collider*>& o, const btCollisionObject* p) : out(o), probe(p) {}
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* hit =
-            a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
-        out.push_back(static_cast<Collider*>(hit->getUserPointer()));
-        return 0;
-    }
-};
-}  // namespace
 
 void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool triggers,
                                    std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0) || !finite(center)) return;
-    btSphereShape shape(std::max(radius, kMinExtent));
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
-    Collect collect(out, &probe);
-    collect.m_collisionFilterGroup = kQuery;
-    collect.m_collisionFilterMask = kSolid | (triggers ? kTrigger : 0);
-    world_.contactTest(&probe, collect);
+    const glm::vec3 lo = center - glm::vec3(radius), hi = center + glm::vec3(radius);
+    WorldVolume probe;
+    probe.lo = lo;
+    probe.hi = hi;
+    auto test = [&](const btDbvt& tree) {
+        query(tree, lo, hi);
+        for (Collider* c : candidates_) {
+            const WorldVolume& v = c->proxy_->volume;
+            if (boundsOverlap(probe, v) && touchingSphere(center, radius, v)) out.push_back(c);
+        }
+    };
+    test(solids_);
+    if (triggers) test(triggers_);
 }
 
 }  // namespace engine

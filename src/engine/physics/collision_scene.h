@@ -1,28 +1,45 @@
-// The Bullet side of the physics system (private to src/engine/physics): one collision object
-// per registered collider, overlap detection and sphere queries. Nothing here promises anything
-// to the game; the physics world decides what the overlaps mean.
+// The Bullet side of the physics system (private to src/engine/physics): the colliders' volumes
+// in two of Bullet's dynamic AABB trees, one for triggers and one for the others, and the exact
+// overlap tests (closed forms for spheres and capsules, Bullet's GJK for boxes). Nothing here
+// promises anything to the game; the physics world decides what the overlaps mean.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/collider.h"
 
 namespace engine {
 
+// A collider's volume in world space.
+struct WorldVolume {
+    ColliderShape::Kind kind = ColliderShape::Kind::Sphere;
+    glm::vec3 a{0}, b{0};    // sphere: centre in a; capsule: the cap centres; box: centre in a
+    float radius = 0;        // sphere and capsule
+    glm::vec3 half{0};       // box half extents along its axes
+    glm::mat3 axes{1};       // box orientation (columns are its axes)
+    glm::vec3 lo{0}, hi{0};  // exact bounds
+};
+
 // Bullet state of one registered collider.
 struct ColliderProxy {
-    btCollisionObject object;
-    std::unique_ptr<btConvexShape> shape;
-    ColliderShape local;        // the fields the shape was built from
+    std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
+    btTransform pose;
+    WorldVolume volume;
+    ColliderShape local;        // the fields the volume was built from
     glm::vec3 scale{1};         // the lossy scale it was built with
     std::uint64_t version = 0;  // the transform's world version last applied
     bool trigger = false;
-    bool inWorld = false;
+    btDbvtNode* leaf = nullptr;  // in the tree of its kind while registered
+    const Transform* transform = nullptr;
+    glm::vec3 lastCenter{0};  // where the volume was at the previous change
 };
 
 class CollisionScene {
@@ -34,24 +51,26 @@ class CollisionScene {
 
     void add(Collider& c);
     void remove(Collider& c);
-    // Brings the collision object up to date with the collider's transform and fields; cheap
-    // when nothing changed.
+    // Brings the volume up to date with the collider's transform and fields; cheap when nothing
+    // changed.
     void sync(Collider& c);
 
-    // Every pair of colliders whose volumes overlap (touching counts), each once, in no order.
-    // Pairs of two non-triggers are never found.
+    // Every pair of colliders whose volumes overlap (touching counts) with at least one trigger,
+    // each once, in no particular order.
     void detect(std::vector<std::pair<Collider*, Collider*>>& out);
-    // Every collider overlapping the sphere, each once, in no order.
+    // Every collider overlapping the sphere, each once, in no particular order.
     void overlapSphere(const glm::vec3& center, float radius, bool triggers,
                        std::vector<Collider*>& out);
 
   private:
     void insert(ColliderProxy& p, Collider& c);
+    void query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi);
 
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
-    btCollisionWorld world_;
+    btDbvt solids_;
+    btDbvt triggers_;
+    btNodeStack stack_;                  // reused by the tree walks
+    std::vector<Collider*> candidates_;  // likewise
+    std::vector<std::pair<Collider*, Collider*>> pairs_;
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool tellContacts) {
     // Take the contacts out first, so that a handler below finds the collider already gone.
     std::vector<Contact> left;
     const std::uint64_t key = c.creationOrder();
+    ++removals_;
     std::erase_if(contacts_, [&](Contact& k) {
         if (k.keyA != key && k.keyB != key) return false;
         if (k.toldA || k.toldB) left.push_back(k);
@@ -80,6 +81,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
+    bodyOf_.try_emplace(&b.gameObject(), &b);
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
@@ -90,6 +92,22 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     bodies_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
+    const GameObject* object = &b.gameObject();
+    if (auto it = bodyOf_.find(object); it != bodyOf_.end() && it->second == &b) {
+        bodyOf_.erase(it);
+        for (Rigidbody* other : object->getComponents<Rigidbody>())
+            if (other->physics_ == this) {
+                bodyOf_.emplace(object, other);
+                break;
+            }
+    }
+}
+
+Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (auto it = bodyOf_.find(&t->gameObject()); it != bodyOf_.end())
+            if (!it->second->destroyPending()) return it->second;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- the step
@@ -152,6 +170,8 @@ void PhysicsWorld::physicsStep(float dt) {
         }
     }
     contacts_ = std::move(next);
+    for (Event& e : events_)
+        if (e.call != Call::Exit) e.checkedAt = removals_;  // each stands in contacts_ now
 
     // Handlers may run a nested step's worth of changes (disable, destroy, create); the list is
     // walked by index and each call checks what still holds.
@@ -189,8 +209,8 @@ void PhysicsWorld::syncColliders() {
 bool PhysicsWorld::qualifies(const Collider& a, const Collider& b) const {
     if (!a.isTrigger && !b.isTrigger) return false;
     if (&a.gameObject() == &b.gameObject()) return false;
-    Rigidbody* ra = a.attachedRigidbody();
-    Rigidbody* rb = b.attachedRigidbody();
+    Rigidbody* ra = bodyFor(a);
+    Rigidbody* rb = bodyFor(b);
     if (!ra && !rb) return false;
     return ra != rb;  // two parts of one body do not touch each other
 }
@@ -211,8 +231,10 @@ bool PhysicsWorld::eventStillValid(const Event& e) const {
     if (!a || !b) return false;  // gone: its removal has told the other side already
     if (e.call == Call::Exit) return true;
     if (leaving(a) || leaving(b)) return false;
-    auto* self = const_cast<PhysicsWorld*>(this);
-    return self->findContact(e.keyA, e.keyB) != nullptr;
+    if (e.checkedAt == removals_) return true;
+    if (!const_cast<PhysicsWorld*>(this)->findContact(e.keyA, e.keyB)) return false;
+    e.checkedAt = removals_;
+    return true;
 }
 
 void PhysicsWorld::dispatch(const Event& e) {
@@ -235,28 +257,27 @@ void PhysicsWorld::dispatch(const Event& e) {
 
 void PhysicsWorld::tell(Call call, Collider& self, Collider& other, const Event& e) {
     GameObject& object = self.gameObject();
-    // Components may be added by a handler; those hear from the next call on.
-    std::vector<Handle<Component>> receivers;
-    receivers.reserve(object.components().size());
-    for (const auto& c : object.components()) receivers.emplace_back(c.get());
-    Handle<GameObject> objectHandle(&object);
-    Handle<Collider> otherHandle(&other);
-    for (const auto& h : receivers) {
-        if (!eventStillValid(e) || !objectHandle) return;
+    // Components added by a handler hear from the next call on. The list only grows during a
+    // frame; it shrinks only if a handler loads a scene at once, and the checks below then stop
+    // at the first call that would reach something gone.
+    const std::size_t n = object.components().size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!eventStillValid(e)) return;  // both colliders, and so this object, still alive
         if (!object.activeInHierarchy() || object.destroyPending()) return;
-        Component* c = h.get();
-        if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
-        Collider& o = *otherHandle.get();  // alive: eventStillValid checked both colliders
+        const auto& components = object.components();
+        if (i >= components.size()) return;
+        Component* c = components[i].get();
+        if (!c->isActiveAndEnabled() || c->destroyPending()) continue;
         try {
             switch (call) {
                 case Call::Enter:
-                    c->OnTriggerEnter(o);
+                    c->OnTriggerEnter(other);
                     break;
                 case Call::Stay:
-                    c->OnTriggerStay(o);
+                    c->OnTriggerStay(other);
                     break;
                 case Call::Exit:
-                    c->OnTriggerExit(o);
+                    c->OnTriggerExit(other);
                     break;
             }
         } catch (const std::exception& ex) {

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -36,6 +37,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 class CollisionScene;
 
@@ -76,7 +78,8 @@ class PhysicsWorld final : public System {
         Call call;
         std::uint64_t keyA, keyB;
         Handle<Collider> a, b;
-        bool sideA = true, sideB = true;  // Exit: only the sides that heard Enter
+        bool sideA = true, sideB = true;          // Exit: only the sides that heard Enter
+        mutable std::uint64_t checkedAt = ~0ull;  // removals_ when the contact was last found
     };
 
     void addCollider(Collider& c);
@@ -84,6 +87,8 @@ class PhysicsWorld final : public System {
     void removeCollider(Collider& c, bool tellContacts);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
+    // The registered body nearest up the collider's hierarchy that is not being destroyed.
+    Rigidbody* bodyFor(const Collider& c) const;
 
     void integrate(float dt);
     void syncColliders();
@@ -97,8 +102,10 @@ class PhysicsWorld final : public System {
     std::unique_ptr<CollisionScene> scene_;
     std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
     std::vector<Rigidbody*> bodies_;    // registered, likewise
-    std::vector<Contact> contacts_;     // sorted by (keyA, keyB)
-    std::vector<Event> events_;         // this step's calls, reused between steps
+    std::unordered_map<const GameObject*, Rigidbody*> bodyOf_;  // first registered per object
+    std::vector<Contact> contacts_;                             // sorted by (keyA, keyB)
+    std::vector<Event> events_;   // this step's calls, reused between steps
+    std::uint64_t removals_ = 0;  // counts removals from contacts_, to skip re-checks
     glm::vec3 gravity_{0, -9.81f, 0};
     bool queriesHitTriggers_ = true;
     std::uint64_t steps_ = 0;

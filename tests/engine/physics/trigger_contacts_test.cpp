@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_fixture.h"
+#include "engine/tween/tweens.h"
 
 using engine::GameObject;
 
@@ -12,8 +13,8 @@ TEST(TriggerContacts, WalkerCrossingAGateEntersStaysAndExits) {
     s.record(gate, "gate");
     auto& walker = s.walker("Walker", {-3, 0, 0});
     s.record(walker, "walker");
-    // Moved between physics steps, as a tween moves it: the step of frame n sees x = -3 + 0.4(n-1).
-    walker.addComponent<FrameMover>().step = {0.4f, 0, 0};
+    // Tweens advance after the frame's physics: the step of frame n sees x = -3 + 0.4(n-1).
+    engine::tween::moveX(walker.transform(), 3, 0.3f).setEase(engine::tween::Ease::Linear);
 
     std::vector<Calls> frames;
     for (int i = 0; i < 13; ++i) frames.push_back(s.frame());
