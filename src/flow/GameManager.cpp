@@ -1,0 +1,72 @@
+// The game state: loading it from the manager file and the counters' operations.
+#include "flow/GameManager.h"
+
+#include "core/ManagedListCodec.h"
+#include "flow/LevelManager.h"
+#include "flow/Resource.h"
+#include "flow/SaveLoadSystem.h"
+
+using Tovik::Common::GameManager;
+
+HOLDFAST_REGISTER_COMPONENT_AS(GameManager, "GameManager");
+
+namespace Tovik::Common {
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
+    t.field("levelManager", &GameManager::levelManager)
+        .field("firstLevel", &GameManager::firstLevel)
+        .field("currentLevel", &GameManager::currentLevel)
+        .field("resources", &GameManager::resources)
+        .field("playCounter", &GameManager::playCounter)
+        .field("progressStartLevel", &GameManager::progressStartLevel)
+        .field("progressEndLevel", &GameManager::progressEndLevel)
+        .field("prices", &GameManager::prices);
+    t.op("LoadGame", &GameManager::LoadGame)
+        .op("SaveGame", &GameManager::SaveGame)
+        .op("SetLevel", &GameManager::SetLevel)
+        .op("IncreasePlayCount", &GameManager::IncreasePlayCount);
+}
+
+void GameManager::LoadGame() {
+    std::optional<PlayerData> record = SaveLoadSystem::LoadPlayer();
+    if (!record) {
+        currentLevel = firstLevel;
+        progressStartLevel = 1;
+        progressEndLevel = 1;
+        return;
+    }
+    currentLevel = record->level;
+    // Set to 0 and then increased, so the counter ends at exactly the saved amount.
+    if (Resource* coins = CounterAt(0)) {
+        coins->totalAmount = 0.0f;
+        coins->IncreaseResource(record->resource);
+    }
+    playCounter = record->playCounter;
+    progressStartLevel = record->progressStartLevel;
+    progressEndLevel = record->progressEndLevel;
+    prices = record->prices ? record->prices : std::make_shared<ManagedList>();
+}
+
+void GameManager::SaveGame() {
+    SaveLoadSystem::SavePlayer(*this);
+}
+
+Resource* GameManager::CounterAt(int resourceId) {
+    if (resourceId >= 0 && static_cast<std::size_t>(resourceId) < resources.size())
+        if (Resource* counter = resources[static_cast<std::size_t>(resourceId)].get())
+            return counter;
+    world().log().errorf("GameManager: no resource counter {} (the game state has {})", resourceId,
+                         resources.size());
+    return nullptr;
+}
+
+void GameManager::IncreaseResource(int resourceId, float amount) {
+    if (Resource* counter = CounterAt(resourceId)) counter->IncreaseResource(amount);
+}
+
+float GameManager::GetResource(int resourceId) {
+    Resource* counter = CounterAt(resourceId);
+    return counter ? counter->GetResourceAmount() : 0.0f;
+}
+
+}  // namespace Tovik::Common

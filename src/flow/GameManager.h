@@ -1,0 +1,45 @@
+// The game state that outlives every level: level to play, resource counters, play counter,
+// progression counters and the shop's prices.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ManagedList.h"
+#include "core/TovikSingleton.h"
+
+namespace Tovik::Common {
+
+class LevelManager;
+class Resource;
+
+class GameManager : public TovikSingleton<GameManager> {
+  public:
+    static void Reflect(engine::TypeBuilder<GameManager>& t);
+
+    engine::Handle<LevelManager> levelManager;
+    std::string firstLevel;
+    std::string currentLevel;
+    std::vector<engine::Handle<Resource>> resources;
+    int playCounter = 1;
+    int progressStartLevel = 0;
+    int progressEndLevel = 0;
+    // The very list the shop raises its prices in; the manager file carries its contents.
+    std::shared_ptr<ManagedList> prices = std::make_shared<ManagedList>();
+
+    void LoadGame();
+    void SaveGame();
+    void SetLevel(std::string level) { currentLevel = std::move(level); }
+    void IncreasePlayCount() { ++playCounter; }
+    // A resource id outside `resources` is logged as an error and changes nothing.
+    void IncreaseResource(int resourceId, float amount);
+    float GetResource(int resourceId);
+
+    // The counter `resourceId`, or nullptr (and an error in the log) when there is none.
+    Resource* CounterAt(int resourceId);
+
+    void Start() override { LoadGame(); }
+};
+
+}  // namespace Tovik::Common

@@ -1,0 +1,260 @@
+// The level flow driven through frames: start-up from the starting scene, the HUD, fades,
+// progression events, winning and going on, restarting, losing, and the reward panels.
+#include <gtest/gtest.h>
+
+#include "core/EnemySpawnerChannels.h"
+#include "core/WallChannels.h"
+#include "flow/SaveLoadSystem.h"
+#include "flow/StartGame.h"
+#include "flow/flow_fixture.h"
+
+namespace {
+
+using engine::LogLevel;
+using Tovik::Common::SaveLoadSystem;
+
+TEST_F(FlowTest, FreshStartLoadsTheFirstLevelAndShowsTheState) {
+    StartGame();
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_TRUE(world->log().contains(
+        LogLevel::Warning, "Save file not found in" + dir.path().string() + "/manager.tovik"));
+    EXPECT_EQ(Hud().currentLevelText->text, "Level 1");
+    EXPECT_EQ(Label(0), "100");
+    EXPECT_EQ(Label(1), "3");
+    EXPECT_EQ(Game().progressStartLevel, 1);
+    EXPECT_EQ(Game().progressEndLevel, 1);
+    EXPECT_EQ(Game().levelManager.get(), &Level());
+    EXPECT_EQ(Level().coinsManagers.size(), 5u);
+    EXPECT_EQ(Level().coinsManagers[0].get(), &Find<Tovik::Common::CoinsManager>("CoinsManager"));
+    ASSERT_FALSE(Sent("init").empty());  // the level controller initialises analytics on wake-up
+    EXPECT_TRUE(Sent("start").empty());
+}
+
+TEST_F(FlowTest, FadeInIsOpaqueAtOnceThenClearsOverTheStartFadeTime) {
+    StartGame();
+    engine::Image& fade = *Hud().fade;
+    EXPECT_EQ(Level().image.get(), &fade);
+    RunFor(0.02);
+    EXPECT_GT(fade.color.a, 0.5f);  // opaque within 0.01 s, clearing started
+    RunFor(0.25);
+    EXPECT_GT(fade.color.a, 0.0f);
+    EXPECT_LT(fade.color.a, 1.0f);
+    RunFor(0.3);
+    EXPECT_EQ(fade.color.a, 0.0f);
+}
+
+TEST_F(FlowTest, ProgressionStartIsSentAfterTheLateStartDelay) {
+    StartGame();
+    const double loaded = world->time().time;
+    RunFor(0.95);
+    EXPECT_TRUE(Sent("start").empty());
+    RunFor(0.1);
+    const auto starts = Sent("start");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].level, "Level1");
+    EXPECT_NEAR(starts[0].time - loaded, 1.0, 0.02);
+}
+
+TEST_F(FlowTest, PausingFreezesTheLevelsWaits) {
+    StartGame();
+    Tovik::Common::StartGame::PauseGame();
+    for (int i = 0; i < 300; ++i) world->frame(kDt);
+    EXPECT_TRUE(Sent("start").empty());
+    Tovik::Common::StartGame::UnPauseGame();
+    RunFor(1.05);
+    EXPECT_EQ(Sent("start").size(), 1u);
+}
+
+TEST_F(FlowTest, StartLevelRaisesTheStartEventAndSwitchesMenus) {
+    StartGame();
+    int started = 0;
+    Level().startEvent.add(Level(), [&] { ++started; });
+    Level().StartLevel();
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(Hud().gameStartMenu->activeSelf());
+    EXPECT_TRUE(Hud().inGameMenu->activeSelf());
+}
+
+TEST_F(FlowTest, StickyNotesScreenAndItsProgressionEvents) {
+    StartGame();
+    Level().StickyNotes();
+    EXPECT_TRUE(Hud().stickerMenu->activeSelf());
+    EXPECT_FALSE(Hud().gameStartMenu->activeSelf());
+    EXPECT_FALSE(Hud().inGameMenu->activeSelf());
+    EXPECT_FALSE(Hud().winUi->activeSelf());
+    Level().StartLevelAfterSticky();
+    EXPECT_TRUE(Hud().gameStartMenu->activeSelf());
+    EXPECT_TRUE(Hud().stickerMenu->activeSelf());  // left as it is
+    Level().StickNotesProgressionStart();
+    Level().StickNotesProgressionEnd();
+    ASSERT_EQ(Sent("start").size(), 1u);
+    EXPECT_EQ(Sent("start")[0].level2, "StickyNotes");
+    ASSERT_EQ(Sent("complete").size(), 1u);
+    EXPECT_EQ(Sent("complete")[0].level, "Level1");
+    EXPECT_EQ(Sent("complete")[0].level2, "StickyNotes");
+}
+
+TEST_F(FlowTest, GoingOnPaysTheRewardBeforeTheSaveAndLoadsTheNextLevel) {
+    StartGame();
+    RunFor(0.6);  // past the fade-in
+    int gotoRaised = 0;
+    Level().gotoNextScene.add(Level(), [&] { ++gotoRaised; });
+    Level().GotoNextScene();
+    EXPECT_FALSE(Hud().winUi->activeSelf());
+    EXPECT_EQ(gotoRaised, 1);
+    EXPECT_EQ(Game().GetResource(0), 100);  // the reward waits one frame
+    world->frame(kDt);
+    EXPECT_EQ(Game().GetResource(0), 150);
+    EXPECT_EQ(Label(0), "150");
+    EXPECT_EQ(Game().playCounter, 2);
+    EXPECT_EQ(Game().currentLevel, "Level2");
+    ASSERT_EQ(Sent("complete").size(), 1u);
+    EXPECT_EQ(Sent("complete")[0].level, "Level1");
+    auto saved = SaveLoadSystem::LoadPlayer();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->resource, 150);
+    EXPECT_EQ(saved->playCounter, 2);
+    EXPECT_EQ(saved->level, "Level2");
+
+    RunFor(0.5);
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_EQ(Hud().fade->color.a, 1.0f);  // faded out over endFadeTime
+    RunFor(0.55);
+    EXPECT_EQ(world->sceneName(), "Level2");
+    world->frame(kDt);
+    EXPECT_EQ(Hud().currentLevelText->text, "Level 2");
+    EXPECT_EQ(Label(0), "150");
+}
+
+TEST_F(FlowTest, TheNextRunStartsWhereTheSaveLeftOff) {
+    StartGame();
+    Level().GotoNextScene();
+    RunFor(1.1);
+    MakeWorld({100, 3});
+    StartGame();
+    EXPECT_EQ(world->sceneName(), "Level2");
+    EXPECT_EQ(Hud().currentLevelText->text, "Level 2");
+    EXPECT_EQ(Label(0), "150");
+    EXPECT_EQ(Label(1), "3");  // counters other than 0 start from the scene
+    EXPECT_FALSE(world->log().contains(LogLevel::Warning, "Save file not found"));
+}
+
+TEST_F(FlowTest, ASavedBalanceOfZeroOverridesTheScenesStart) {
+    StartGame();
+    Level().SetResource(0, 0);
+    EXPECT_EQ(Label(0), "0");
+    Level().RestartScene();
+    MakeWorld({100, 3});
+    StartGame();
+    EXPECT_EQ(Game().GetResource(0), 0);
+    EXPECT_EQ(Label(0), "0");
+}
+
+TEST_F(FlowTest, RestartKeepsThePlayCounterAndPaysNoReward) {
+    StartGame();
+    Level().UpdateResource(0, 12.5f);
+    EXPECT_EQ(Label(0), "112.5");
+    RunFor(0.1);             // the fade-in is running
+    Level().RestartLevel();  // fail event, then restartEvent -> RestartScene
+    ASSERT_EQ(Sent("fail").size(), 1u);
+    EXPECT_EQ(Sent("fail")[0].level, "Level1");
+    auto saved = SaveLoadSystem::LoadPlayer();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->resource, 112.5f);
+    EXPECT_EQ(saved->playCounter, 1);
+    EXPECT_EQ(saved->level, "Level1");
+    world->frame(kDt);  // reloaded at the end of the frame
+    world->frame(kDt);
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_EQ(Game().playCounter, 1);
+    EXPECT_EQ(Game().GetResource(0), 112.5f);
+    EXPECT_EQ(Hud().currentLevelText->text, "Level 1");
+    EXPECT_EQ(Label(0), "112.5");
+}
+
+TEST_F(FlowTest, ALossHidesTheStartMenuAndShowsGameOver) {
+    StartGame();
+    WallChannels::levelFailEvent.raise();
+    EXPECT_FALSE(Hud().gameStartMenu->activeSelf());
+    EXPECT_TRUE(Hud().gameOverMenu->activeSelf());
+    // A later scene's raise does not reach the destroyed HUD.
+    world->loadScene("Level2");
+    world->frame(kDt);
+    world->frame(kDt);
+    EXPECT_EQ(WallChannels::levelFailEvent.listenerCount(), 1u);  // the new HUD only
+    WallChannels::levelFailEvent.raise();
+    EXPECT_TRUE(Hud().gameOverMenu->activeSelf());
+}
+
+TEST_F(FlowTest, HudLabelsFollowTheCountersAndIgnoreBadIds) {
+    level1.labels = 1;  // three counters, one label: only counter 0 shows
+    MakeWorld({7, 8, 9});
+    StartGame();
+    EXPECT_EQ(Label(0), "7");
+    Level().UpdateResource(0, 0.5f);
+    EXPECT_EQ(Label(0), "7.5");
+    Level().UpdateResource(2, 1);  // counter without a label: counted, label error only
+    EXPECT_EQ(Game().GetResource(2), 10);
+    const auto errors = world->log().lines().size();
+    Level().SetResource(9, 4);  // no such counter: nothing changes
+    Level().UpdateResource(-1, 4);
+    EXPECT_GT(world->log().lines().size(), errors);
+    EXPECT_EQ(Game().resources.size(), 3u);
+    EXPECT_EQ(Label(0), "7.5");
+}
+
+TEST_F(FlowTest, RewardSlots) {
+    StartGame();
+    struct Case {
+        int count, id;
+        std::vector<engine::Handle<engine::Image>> Tovik::Common::UIManager::*images;
+        std::vector<engine::Handle<engine::Text>> Tovik::Common::UIManager::*names;
+        std::size_t slot;
+    };
+    using UI = Tovik::Common::UIManager;
+    const Case cases[] = {
+        {1, 3, &UI::rewardImage1, &UI::rewardName1, 0},  // one reward: slot 0 whatever the id
+        {2, 2, &UI::rewardImage2, &UI::rewardName2, 1},
+        {3, 1, &UI::rewardImage3, &UI::rewardName3, 0},
+        {4, 4, &UI::rewardImage4, &UI::rewardName4, 3},
+    };
+    const engine::Color gold{1, 0.8f, 0, 1};
+    for (const Case& c : cases) {
+        const std::string name = "Gun" + std::to_string(c.count);
+        Level().SetRewards(c.count, c.id, name, "gun.png", gold);
+        EXPECT_EQ((Hud().*c.images)[c.slot]->sprite, "gun.png") << c.count;
+        EXPECT_EQ((Hud().*c.names)[c.slot]->text, name);
+        EXPECT_EQ((Hud().*c.names)[c.slot]->color, gold);
+    }
+    // Outside the panels: nothing changes.
+    Level().SetRewards(5, 1, "X", "x.png", gold);
+    Level().SetRewards(0, 1, "X", "x.png", gold);
+    Level().SetRewards(2, 3, "X", "x.png", gold);
+    Level().SetRewards(3, 0, "X", "x.png", gold);
+    using Names = std::vector<engine::Handle<engine::Text>> UI::*;
+    for (Names names : {&UI::rewardName1, &UI::rewardName2, &UI::rewardName3, &UI::rewardName4})
+        for (auto& label : Hud().*names) EXPECT_NE(label->text, "X");
+    EXPECT_TRUE(world->log().contains(LogLevel::Error, "reward panel 2 has no slot 3"));
+}
+
+TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
+    StartGame();
+    Game().SetLevel("Removed");
+    Game().SaveGame();
+    MakeWorld();
+    StartGame();
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_TRUE(world->log().contains(LogLevel::Error, "Removed"));
+}
+
+TEST_F(FlowTest, TrackingAnswersInitialiseAnalyticsAgain) {
+    StartGame();
+    const auto before = Sent("init").size();
+    Level().TrackingNotDetermined();
+    Level().TrackingRestricted();
+    Level().TrackingDenied();
+    Level().TrackingAuthorized();
+    EXPECT_EQ(Sent("init").size(), before + 4);
+}
+
+}  // namespace
