@@ -1,7 +1,8 @@
 // Cost of one physics step with its trigger calls, in a lane of walkers and projectiles.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <vector>
 
 #include "engine/physics/capsule_collider.h"
@@ -20,6 +21,14 @@ struct HitCounter : engine::Component {
     void OnTriggerStay(engine::Collider&) override { ++calls; }
     void OnTriggerExit(engine::Collider&) override { ++calls; }
 };
+
+// This thread's processor time: the machine the benchmarks share is often busy with builds, and
+// wall time would count the moments the step was not running at all.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 engine::WorldOptions quiet() {
     engine::WorldOptions o;
@@ -94,10 +103,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         lane.between();
-        auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadSeconds();
         physics.physicsStep(engine::Time::kFixedDelta);
-        auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(threadSeconds() - t0);
         contacts += physics.contactCount();
         ++steps;
     }

@@ -39,7 +39,9 @@ struct ColliderProxy {
     bool trigger = false;
     btDbvtNode* leaf = nullptr;  // in the tree of its kind while registered
     const Transform* transform = nullptr;
-    glm::vec3 lastCenter{0};  // where the volume was at the previous change
+    glm::vec3 lastCenter{0};          // where the volume was at the previous change
+    std::uint64_t bodyEpoch = ~0ull;  // the physics world's cached answer to "which body"
+    Rigidbody* body = nullptr;
 };
 
 class CollisionScene {

@@ -71,7 +71,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool tellContacts) {
     });
     if (!tellContacts) return;
     for (const Contact& k : left) {
-        Event e{Call::Exit, k.keyA, k.keyB, k.a, k.b, k.toldA, k.toldB};
+        Event e{Call::Exit, k.keyA, k.keyB, k.a, k.b, k.a, k.b, k.toldA, k.toldB};
         dispatch(e);
     }
 }
@@ -82,6 +82,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     bodyOf_.try_emplace(&b.gameObject(), &b);
+    ++bodyEpoch_;
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
@@ -92,6 +93,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     bodies_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
+    ++bodyEpoch_;
     const GameObject* object = &b.gameObject();
     if (auto it = bodyOf_.find(object); it != bodyOf_.end() && it->second == &b) {
         bodyOf_.erase(it);
@@ -104,6 +106,17 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
 }
 
 Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
+    // Most colliders sit on a root object: their answer can only change when a body comes or
+    // goes, so it is kept until then.
+    ColliderProxy* p = c.proxy_.get();
+    if (p && !p->transform->parent()) {
+        if (p->bodyEpoch != bodyEpoch_) {
+            auto it = bodyOf_.find(&c.gameObject());
+            p->body = it == bodyOf_.end() ? nullptr : it->second;
+            p->bodyEpoch = bodyEpoch_;
+        }
+        return p->body && !p->body->destroyPending() ? p->body : nullptr;
+    }
     for (const Transform* t = &c.transform(); t; t = t->parent())
         if (auto it = bodyOf_.find(&t->gameObject()); it != bodyOf_.end())
             if (!it->second->destroyPending()) return it->second;
@@ -149,22 +162,28 @@ void PhysicsWorld::physicsStep(float dt) {
         if (takeOld && takeNew) {  // still touching
             Contact& k = contacts_[i];
             next.push_back(k);
-            if (!leaving(k.a.get()) && !leaving(k.b.get()))
-                events_.push_back(
-                    {k.toldA && k.toldB ? Call::Stay : Call::Enter, k.keyA, k.keyB, k.a, k.b});
+            if (!leaving(k.a) && !leaving(k.b))
+                events_.push_back({k.toldA && k.toldB ? Call::Stay : Call::Enter,
+                                   k.keyA,
+                                   k.keyB,
+                                   k.a,
+                                   k.b,
+                                   {},
+                                   {}});
             ++i, ++j;
         } else if (takeOld) {  // no longer touching
             Contact& k = contacts_[i];
-            if (leaving(k.a.get()) || leaving(k.b.get()))
+            if (leaving(k.a) || leaving(k.b))
                 next.push_back(k);
             else if (k.toldA || k.toldB)  // a side that never heard Enter hears no Exit
-                events_.push_back({Call::Exit, k.keyA, k.keyB, k.a, k.b, k.toldA, k.toldB});
+                events_.push_back(
+                    {Call::Exit, k.keyA, k.keyB, k.a, k.b, k.a, k.b, k.toldA, k.toldB});
             ++i;
         } else {  // new
             const Found& f = found[j];
             if (!leaving(f.a) && !leaving(f.b)) {
                 next.push_back({f.keyA, f.keyB, f.a, f.b});
-                events_.push_back({Call::Enter, f.keyA, f.keyB, f.a, f.b});
+                events_.push_back({Call::Enter, f.keyA, f.keyB, f.a, f.b, {}, {}});
             }
             ++j;
         }
@@ -226,15 +245,12 @@ PhysicsWorld::Contact* PhysicsWorld::findContact(std::uint64_t keyA, std::uint64
 }
 
 bool PhysicsWorld::eventStillValid(const Event& e) const {
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) return false;  // gone: its removal has told the other side already
-    if (e.call == Call::Exit) return true;
-    if (leaving(a) || leaving(b)) return false;
-    if (e.checkedAt == removals_) return true;
-    if (!const_cast<PhysicsWorld*>(this)->findContact(e.keyA, e.keyB)) return false;
-    e.checkedAt = removals_;
-    return true;
+    if (e.call == Call::Exit) return e.ha && e.hb;  // gone: its removal told the other side
+    if (e.checkedAt != removals_) {
+        if (!const_cast<PhysicsWorld*>(this)->findContact(e.keyA, e.keyB)) return false;
+        e.checkedAt = removals_;
+    }
+    return !leaving(e.a) && !leaving(e.b);
 }
 
 void PhysicsWorld::dispatch(const Event& e) {

@@ -68,16 +68,21 @@ class PhysicsWorld final : public System {
     friend class Collider;
     friend class Rigidbody;
 
+    // A contact's colliders are registered: removing a collider erases its contacts first, so
+    // the plain pointers here are always valid.
     struct Contact {
         std::uint64_t keyA, keyB;  // creation orders, keyA < keyB
-        Handle<Collider> a, b;
+        Collider *a, *b;
         bool toldA = false, toldB = false;  // that side's Enter has been (or is being) delivered
     };
     enum class Call { Enter, Stay, Exit };
+    // Enter and Stay stand for a contact: valid while it exists. An Exit's contact is gone, so it
+    // holds handles to see whether its colliders still are.
     struct Event {
         Call call;
         std::uint64_t keyA, keyB;
-        Handle<Collider> a, b;
+        Collider *a, *b;
+        Handle<Collider> ha, hb;                  // Exit only
         bool sideA = true, sideB = true;          // Exit: only the sides that heard Enter
         mutable std::uint64_t checkedAt = ~0ull;  // removals_ when the contact was last found
     };
@@ -104,8 +109,9 @@ class PhysicsWorld final : public System {
     std::vector<Rigidbody*> bodies_;    // registered, likewise
     std::unordered_map<const GameObject*, Rigidbody*> bodyOf_;  // first registered per object
     std::vector<Contact> contacts_;                             // sorted by (keyA, keyB)
-    std::vector<Event> events_;   // this step's calls, reused between steps
-    std::uint64_t removals_ = 0;  // counts removals from contacts_, to skip re-checks
+    std::vector<Event> events_;    // this step's calls, reused between steps
+    std::uint64_t removals_ = 0;   // counts removals from contacts_, to skip re-checks
+    std::uint64_t bodyEpoch_ = 0;  // changes whenever a body comes or goes
     glm::vec3 gravity_{0, -9.81f, 0};
     bool queriesHitTriggers_ = true;
     std::uint64_t steps_ = 0;
