@@ -172,6 +172,30 @@ TEST_F(FlowTest, RestartKeepsThePlayCounterAndPaysNoReward) {
     EXPECT_EQ(Label(0), "112.5");
 }
 
+TEST_F(FlowTest, TheWinScreenShowsTwoTenthsAfterTheFinishChannel) {
+    StartGame();
+    Level().StartLevel();
+    FinishLevel* finish = nullptr;
+    for (const auto& o : world->objects())
+        if (auto* f = o->getComponent<FinishLevel>()) finish = f;
+    ASSERT_NE(finish, nullptr);
+    auto played = [&] {
+        int n = 0;
+        for (const auto& p : finish->finishParticles) n += p->playCount();
+        return n;
+    };
+    EnemySpawnerChannels::finishLevelEvent.raise();
+    EXPECT_FALSE(finish->startUI->activeSelf());  // at once
+    RunFor(0.09);
+    EXPECT_EQ(played(), 0);
+    RunFor(0.02);
+    EXPECT_EQ(played(), 2);  // every finish particle system, at 0.1 s
+    RunFor(0.07);
+    EXPECT_FALSE(finish->FinishUI->activeSelf());
+    RunFor(0.03);
+    EXPECT_TRUE(finish->FinishUI->activeSelf());  // at 0.2 s
+}
+
 TEST_F(FlowTest, ALossHidesTheStartMenuAndShowsGameOver) {
     StartGame();
     WallChannels::levelFailEvent.raise();

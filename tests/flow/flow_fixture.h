@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/AnalyticsService.h"
 #include "engine/probe.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "flow/FinishLevel.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/Resource.h"
@@ -75,12 +78,13 @@ struct LevelOptions {
     int numberOfResources = 5;
     int labels = 2;  // resource labels on the HUD
     int maxCoins = 2;
+    int coinResourceId = 0;
     float flight = 0.5f;               // one coin's flight
     bool restartLeadsToReload = true;  // restartEvent -> RestartScene, as the scene would bind it
 };
 
-// A level: HUD (tag UICamera) with every screen object, level controller (tag LevelManager) and
-// coin counter (tag CoinsManager) crediting resource 0.
+// A level: HUD (tag UICamera) with every screen object, level controller (tag LevelManager), coin
+// counter (tag CoinsManager) and the win sequence with two particle systems.
 inline void BuildLevel(engine::World& w, const LevelOptions& o) {
     using namespace Tovik::Common;
     engine::GameObject& hud = w.createObject("HUD");
@@ -143,6 +147,7 @@ inline void BuildLevel(engine::World& w, const LevelOptions& o) {
     engine::GameObject& target = w.createObject("CoinTarget", &hud.transform());
     target.transform().setPosition({3, 8, 0});
     auto& coins = counter.addComponent<CoinsManager>();
+    coins.resourceId = o.coinResourceId;
     coins.startPoint = &start;
     coins.target = &target;
     engine::GameObject* coin = w.findTemplate("Coin");
@@ -153,6 +158,18 @@ inline void BuildLevel(engine::World& w, const LevelOptions& o) {
     setter.set(coins, "minAnimDuration", o.flight);
     setter.set(coins, "spread", 1.0);
     setter.set(coins, "easeType", "Linear");
+
+    engine::GameObject& finish = w.createObject("Finish");
+    auto& win = finish.addComponent<FinishLevel>();
+    win.startUI = ui.inGameMenu;
+    engine::GameObject& finishUI = child("FinishUI", false);
+    win.FinishUI = &finishUI;
+    for (const char* name : {"Confetti", "Stars"}) {
+        auto& particles =
+            w.createObject(name, &finish.transform()).addComponent<engine::ParticleSystem>();
+        particles.playOnAwake = false;
+        win.finishParticles.emplace_back(&particles);
+    }
 }
 
 class FlowTest : public ::testing::Test {
@@ -198,9 +215,10 @@ class FlowTest : public ::testing::Test {
         world->frame(kDt);  // the level's first frame
     }
 
+    // Whole frames of kDt (a float delta summed in double drifts, so count frames, not time).
     void RunFor(double seconds) {
-        const double end = world->time().time + seconds - 1e-9;
-        while (world->time().time < end) world->frame(kDt);
+        const long frames = std::lround(seconds / kDt);
+        for (long i = 0; i < frames; ++i) world->frame(kDt);
     }
 
     template <class T>
