@@ -50,7 +50,7 @@ bool DesktopApp::open(std::string& error) {
     collector_->groundPlane = options_.groundPlane;
     list_ = std::make_unique<RenderList>();
     if (options_.audio) audio_.open(world_.log());
-    sound_ = std::make_unique<SoundBridge>(audio_);
+    sound_ = std::make_unique<SoundBridge>(world_, audio_);
     world_.system<ScreenCapture>().setCapturer(
         [this](const std::string& file, int factor, std::filesystem::path& written,
                std::string& err) { return screenshot(file, factor, written, err); });
@@ -131,7 +131,7 @@ void DesktopApp::frame(float dt) {
     pointer_.publish(world_.input());
     world_.frame(dt);
     ++framesRun_;
-    sound_->update(world_);
+    sound_->update();
     render();
 }
 

@@ -12,6 +12,8 @@ namespace platform {
 
 namespace {
 
+// Lighting is worked out per vertex: the objects are small on screen, and a software renderer
+// pays for every pixel of a lit fragment shader many times over.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -19,42 +21,33 @@ layout(location = 2) in mat4 iModel;
 layout(location = 6) in mat3 iNormal;
 layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    vec4 world = iModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = iNormal * aNormal;
-    vColor = iColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
-out vec4 frag;
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec4 world = iModel * vec4(aPos, 1.0);
+    vec3 n = normalize(iNormal * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uEye - vWorld);
+    vec3 toEye = uEye - world.xyz;
+    float dist = length(toEye);
     // A soft rim keeps dark sides readable against the ground.
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
-    vec3 c = vColor.rgb * (ambient + diffuse * uLightColor) + rim;
-    float fog = clamp((length(uEye - vWorld) - 30.0) / 90.0, 0.0, 0.85);
-    c = mix(c, uFogColor, fog);
-    frag = vec4(c * vColor.a, vColor.a);
+    float rim = pow(1.0 - max(dot(n, toEye / max(dist, 1e-4)), 0.0), 3.0) * 0.18;
+    vec3 c = iColor.rgb * (ambient + diffuse * uLightColor) + rim;
+    float fog = clamp((dist - 30.0) / 90.0, 0.0, 0.85);
+    vColor = vec4(mix(c, uFogColor, fog) * iColor.a, iColor.a);
+    gl_Position = uViewProj * world;
 }
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 frag;
+void main() { frag = vColor; }
 )";
 
 }  // namespace

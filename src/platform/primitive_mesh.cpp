@@ -106,29 +106,40 @@ std::vector<ProfilePoint> hemisphere(float radius, float centreY, bool top, int 
 }
 
 MeshData sphere() {
-    auto profile = hemisphere(0.5f, 0, false, 7);
-    auto top = hemisphere(0.5f, 0, true, 7);
+    // Coarse on purpose: objects are small on a phone screen, and a software renderer pays for
+    // every vertex of hundreds of walkers.
+    auto profile = hemisphere(0.5f, 0, false, 4);
+    auto top = hemisphere(0.5f, 0, true, 4);
     profile.insert(profile.end(), top.begin() + 1, top.end());
-    return lathe(profile, 20);
+    return lathe(profile, 16);
 }
 
 MeshData capsule() {
-    auto profile = hemisphere(0.5f, -0.5f, false, 5);
-    auto top = hemisphere(0.5f, 0.5f, true, 5);
+    auto profile = hemisphere(0.5f, -0.5f, false, 3);
+    auto top = hemisphere(0.5f, 0.5f, true, 3);
     profile.insert(profile.end(), top.begin(), top.end());
-    return lathe(profile, 20);
+    return lathe(profile, 16);
 }
 
 MeshData cylinder() {
-    MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 20);
-    addDisc(m, 1, 0.5f, 20, 1);
-    addDisc(m, -1, 0.5f, 20, -1);
+    MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 16);
+    addDisc(m, 1, 0.5f, 16, 1);
+    addDisc(m, -1, 0.5f, 16, -1);
     return m;
 }
 
 MeshData plane() {
+    // A grid rather than one quad: lighting and fog are interpolated between vertices.
     MeshData m;
-    addQuad(m, {-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}, {0, 1, 0});
+    constexpr int kCells = 8;
+    constexpr float kStep = 10.f / kCells;
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j) {
+            const float x0 = -5 + kStep * static_cast<float>(i),
+                        z0 = -5 + kStep * static_cast<float>(j);
+            addQuad(m, {x0, 0, z0}, {x0, 0, z0 + kStep}, {x0 + kStep, 0, z0 + kStep},
+                    {x0 + kStep, 0, z0}, {0, 1, 0});
+        }
     return m;
 }
 

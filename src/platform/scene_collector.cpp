@@ -1,13 +1,19 @@
 // SceneCollector: from engine components to draw items.
 #include "platform/scene_collector.h"
 
+#include "platform/animated_pose.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/transform.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -36,8 +42,12 @@ void SceneCollector::warnOnce(engine::World& world, const std::string& what) {
 
 void SceneCollector::collect(engine::World& world, glm::vec2 screen, RenderList& out) {
     out.clear();
-    out.groundPlane = groundPlane;
     collectCamera(world, screen, out);
+    // The ground is a backdrop for cameras that look down on the scene; seen from its own level
+    // it would only be a stripe across the horizon.
+    out.groundPlane = groundPlane && out.camera.position.y > 0.5f;
+    collectMeshes(world, out);
+    collectParticles(world, out);
     collectUi(world, out);
 }
 
@@ -57,6 +67,47 @@ void SceneCollector::collectCamera(engine::World& world, glm::vec2 screen, Rende
     out.camera.projection = glm::perspective(
         glm::radians(60.f), screen.y > 0 ? screen.x / screen.y : 1.f, 0.3f, 1000.f);
     out.camera.position = eye;
+}
+
+void SceneCollector::collectMeshes(engine::World& world, RenderList& out) {
+    for (engine::MeshRenderer* r : world.findObjectsOfType<engine::MeshRenderer>()) {
+        if (r->gameObject().isTemplate()) continue;
+        MeshInstance m;
+        m.mesh = static_cast<Primitive>(r->mesh);  // the same shapes in the same order
+        m.model = r->transform().localToWorld();
+        m.color = toVec(r->renderColor());
+        // A figure posed by an animator moves as a whole: the pose turns about the animator's
+        // object, so parts hung under it (a head, a gun) stay on the body.
+        const engine::Animator* a = nullptr;
+        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r))
+            a = skinned->poseAnimator();
+        if (!a) a = r->gameObject().getComponentInParent<engine::Animator>();
+        if (a && a->isActiveAndEnabled()) m.model = posedModel(*a, m.model);
+        out.meshes.push_back(m);
+    }
+}
+
+void SceneCollector::collectParticles(engine::World& world, RenderList& out) {
+    // Camera-facing quads: the camera's right and up in the world.
+    const glm::mat4& v = out.camera.view;
+    const glm::vec3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]);
+    for (engine::ParticleSystem* ps : world.findObjectsOfType<engine::ParticleSystem>()) {
+        for (const engine::Particle& p : ps->particles()) {
+            const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+            // Particles shrink a little and fade over the last part of their lives.
+            const float fade = 1.f - std::clamp((life - 0.6f) / 0.4f, 0.f, 1.f);
+            const float size = p.size * (1.f - 0.3f * life);
+            if (size <= 0 || fade <= 0) continue;
+            UiItem q;
+            q.kind = SpriteKind::SoftDot;
+            q.origin = p.position - (right + up) * (size * 0.5f);
+            q.axisX = right * size;
+            q.axisY = up * size;
+            q.color = toVec(p.color);
+            q.color.a *= fade;
+            out.sceneItems.push_back(q);
+        }
+    }
 }
 
 void SceneCollector::collectUi(engine::World& world, RenderList& out) {

@@ -25,6 +25,8 @@ class SceneCollector {
   private:
     void collectCamera(engine::World& world, glm::vec2 screen, RenderList& out);
     void collectUi(engine::World& world, RenderList& out);
+    void collectMeshes(engine::World& world, RenderList& out);
+    void collectParticles(engine::World& world, RenderList& out);
     void warnOnce(engine::World& world, const std::string& what);
 
     std::set<std::string> warned_;

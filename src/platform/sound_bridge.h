@@ -1,15 +1,20 @@
-// Plays the world's audio sources through the audio output: a source whose play count went up
-// since the last frame starts its clip from the beginning, with the source's volume and pitch.
+// Plays the world's audio sources through the audio output: the engine's audio system tells us
+// when a source starts or stops; each frame we follow its volume, pitch and mute, and stop the
+// sound of a source that went away. Also tells the engine how long our clips are.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "engine/handle.h"
 #include "platform/synth_clips.h"
 
 namespace engine {
 class World;
-}
+class AudioSource;
+}  // namespace engine
 
 namespace platform {
 
@@ -17,19 +22,29 @@ class AudioOutput;
 
 class SoundBridge {
   public:
-    explicit SoundBridge(AudioOutput& output) : output_(output) {}
+    SoundBridge(engine::World& world, AudioOutput& output);
+    ~SoundBridge();
+    SoundBridge(const SoundBridge&) = delete;
+    SoundBridge& operator=(const SoundBridge&) = delete;
+
     // Once per frame, after the world's frame.
-    void update(engine::World& world);
+    void update();
     const SynthClips& clips() const { return clips_; }
 
   private:
-    struct Playing {
-        std::int64_t playCount = 0;
+    struct Voice {
+        engine::Handle<engine::AudioSource> source;
         std::uint32_t voice = 0;
     };
+    void started(engine::AudioSource& s);
+    void stopped(engine::AudioSource& s);
+    static float loudness(const engine::AudioSource& s);
+
+    engine::World& world_;
     AudioOutput& output_;
     SynthClips clips_{48000};
-    std::map<const void*, Playing> sources_;
+    std::vector<Voice> voices_;
+    std::set<std::string> unknown_;
 };
 
 }  // namespace platform

@@ -31,7 +31,7 @@ void main() {
 
 // Every shape works in the item's own space: q runs across the item with the height as the unit,
 // p is q scaled so that the shorter side spans [-0.5, 0.5]. Layers are composed premultiplied.
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in vec3 vShape;
@@ -84,7 +84,6 @@ vec4 inked(vec4 dst, float d, vec3 fill, float w) {
 }
 
 void main() {
-    int kind = int(vShape.x + 0.5);
     float param = vShape.y;
     float aspect = vShape.z;
     vec2 q = vec2((vUv.x - 0.5) * aspect, vUv.y - 0.5);
@@ -93,11 +92,19 @@ void main() {
     px = max(length(fwidth(p)), 1e-5) * 0.75;
     vec4 c = vec4(0.0);
     bool tint = true;
-    if (kind == 0) {
+#if KIND == 0
+    {
         c = vec4(1.0);
-    } else if (kind == 1 || kind == 2) {
-        float r = kind == 2 ? 0.5 * fit : (param < 0.0 ? 0.22 : param) * fit;
-        vec2 hb = kind == 2 ? vec2(0.5 * fit) : vec2(aspect * 0.5, 0.5);
+    }
+#elif KIND == 1 || KIND == 2
+    {
+#if KIND == 2
+        float r = 0.5 * fit;
+        vec2 hb = vec2(0.5 * fit);
+#else
+        float r = (param < 0.0 ? 0.22 : param) * fit;
+        vec2 hb = vec2(aspect * 0.5, 0.5);
+#endif
         float d = sdBox(q, hb, min(r, min(hb.x, hb.y)));
         float pq = px * fit;
         // A lighter top and a darker lip at the bottom make flat boxes read as buttons.
@@ -105,14 +112,18 @@ void main() {
         float shade = 1.0 + 0.08 * (vUv.y - 0.5) * 2.0;
         shade *= mix(0.80, 1.0, smoothstep(-hb.y + lip - pq, -hb.y + lip + pq, q.y));
         c = over(c, vec3(shade), clamp(0.5 - d / pq, 0.0, 1.0));
-    } else if (kind == 3) {
+    }
+#elif KIND == 3
+    {
         float l = length(p);
         c = inked(c, l - 0.46, vec3(0.84, 0.55, 0.10), 0.03);
         c = over(c, vec3(1.0, 0.80, 0.24), cover(l - 0.38));
         c = over(c, vec3(0.90, 0.63, 0.14), cover(abs(l - 0.29) - 0.025));
         c = over(c, vec3(0.90, 0.63, 0.14), cover(sdBox(p, vec2(0.055, 0.17), 0.03)));
         c = over(c, vec3(1.0, 0.95, 0.70), 0.6 * cover(length((p - vec2(-0.17, 0.2)) * vec2(1.0, 1.7)) - 0.08));
-    } else if (kind == 4) {
+    }
+#elif KIND == 4
+    {
         float palm = sdBox(p - vec2(0.03, -0.14), vec2(0.22, 0.19), 0.1);
         float finger = sdSeg(p, vec2(-0.1, -0.05), vec2(-0.1, 0.38), 0.085);
         float thumb = sdSeg(p, vec2(0.2, -0.12), vec2(0.33, 0.04), 0.07);
@@ -122,7 +133,9 @@ void main() {
         c = inked(c, hand, vec3(1.0, 0.84, 0.70), 0.035);
         c = over(c, kInk, 0.6 * cover(abs(sdSeg(p, vec2(-0.02, 0.0), vec2(0.25, 0.0), 0.0)) - 0.008));
         c = inked(c, sdBox(p - vec2(0.03, -0.4), vec2(0.2, 0.08), 0.02), vec3(0.25, 0.55, 0.95), 0.035);
-    } else if (kind == 5) {
+    }
+#elif KIND == 5
+    {
         float body = sdBox(p - vec2(0.0, -0.16), vec2(0.36, 0.28), 0.03);
         float lid = sdBox(p - vec2(0.0, 0.16), vec2(0.42, 0.08), 0.03);
         c = inked(c, min(body, lid), vec3(0.90, 0.22, 0.30), 0.035);
@@ -132,20 +145,28 @@ void main() {
                         abs(length(p - vec2(0.13, 0.34)) - 0.08) - 0.035);
         c = inked(c, bow, vec3(1.0, 0.82, 0.25), 0.03);
         c = over(c, vec3(1.0, 0.82, 0.25), cover(length(p - vec2(0.0, 0.27)) - 0.05));
-    } else if (kind == 6) {
+    }
+#elif KIND == 6
+    {
         vec2 h = (p - vec2(0.0, -0.44)) * 1.2;
         float d = sdHeart(h) / 1.2;
         c = inked(c, d, vec3(0.93, 0.23, 0.33), 0.035);
         c = over(c, vec3(1.0, 0.62, 0.66), 0.8 * cover(length((p - vec2(-0.2, 0.12)) * vec2(1.3, 1.0)) - 0.07));
-    } else if (kind == 7) {
+    }
+#elif KIND == 7
+    {
         float d = sdStar5(p - vec2(0.0, -0.03), 0.47, 0.45) - 0.02;
         c = inked(c, d, vec3(1.0, 0.80, 0.20), 0.035);
         c = over(c, vec3(1.0, 0.93, 0.55), 0.7 * cover(sdStar5(p - vec2(0.0, -0.01), 0.24, 0.45)));
-    } else if (kind == 8) {
+    }
+#elif KIND == 8
+    {
         float shaft = sdBox(p - vec2(0.0, -0.2), vec2(0.11, 0.26), 0.03);
         float head = sdTriUp(p, 0.02, 0.46, 0.36);
         c = inked(c, min(shaft, head), vec3(1.0), 0.04);
-    } else if (kind == 9) {
+    }
+#elif KIND == 9
+    {
         float fill = clamp(param < 0.0 ? 1.0 : param, 0.0, 1.0);
         float pq = px * fit;
         vec2 hb = vec2(aspect * 0.5, 0.5);
@@ -161,13 +182,19 @@ void main() {
             c = over(c, vColor.rgb * shade, vColor.a * clamp(0.5 - d / pq, 0.0, 1.0));
         }
         tint = false;
-    } else if (kind == 10) {
+    }
+#elif KIND == 10
+    {
         float l = length(p) * 2.0;
         c = vec4(1.0) * (1.0 - smoothstep(0.25, 1.0, l));
-    } else if (kind == 11) {
+    }
+#elif KIND == 11
+    {
         float l = length(q / vec2(aspect, 1.0)) * 2.0;
         c = vec4(0.0, 0.0, 0.0, 0.32 * (1.0 - smoothstep(0.35, 1.0, l)));
-    } else if (kind == 12) {
+    }
+#elif KIND == 12
+    {
         vec2 t = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).rg;
         float outline = param < 0.0 ? 0.0 : param;
         c = over(c, kInk, t.g * outline);
@@ -175,6 +202,7 @@ void main() {
         tint = false;
         c *= vColor.a;
     }
+#endif
     if (tint) c = vec4(c.rgb * vColor.rgb, c.a) * vColor.a;
     if (c.a <= 0.001) discard;
     frag = c;
@@ -190,8 +218,27 @@ SpritePass::~SpritePass() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
+GlProgram* SpritePass::program(SpriteKind kind) {
+    const int k = static_cast<int>(kind);
+    if (k < 0 || k >= kKinds) return nullptr;
+    if (!programs_[k]) {
+        auto p = std::make_unique<GlProgram>();
+        const std::string fragment =
+            "#version 330 core\n#define KIND " + std::to_string(k) + "\n" + kFragment;
+        if (!p->build(kVertex, fragment.c_str(), buildError_)) return nullptr;
+        programs_[k] = std::move(p);
+    }
+    return programs_[k].get();
+}
+
 bool SpritePass::init(std::string& error) {
-    if (!program_.build(kVertex, kFragment, error)) return false;
+    // Build the common kinds now so that a broken shader shows at start-up, not mid-game.
+    for (SpriteKind k :
+         {SpriteKind::Solid, SpriteKind::RoundedBox, SpriteKind::Text, SpriteKind::Shadow})
+        if (!program(k)) {
+            error = buildError_;
+            return false;
+        }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
@@ -240,9 +287,6 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
                     static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)),
                     staging_.data());
 
-    program_.use();
-    glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(program_.uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
@@ -259,7 +303,17 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
     std::size_t start = 0;
     while (start < quads.size()) {
         std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
+        while (end < quads.size() && quads[end].texture == quads[start].texture &&
+               quads[end].kind == quads[start].kind)
+            ++end;
+        GlProgram* prog = program(quads[start].kind);
+        if (!prog) {
+            start = end;
+            continue;
+        }
+        prog->use();
+        glUniformMatrix4fv(prog->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(prog->uniform("uTex"), 0);
         const std::size_t base = start * sizeof(InstanceData);
         const std::size_t offsets[] = {offsetof(InstanceData, origin),
                                        offsetof(InstanceData, axisX), offsetof(InstanceData, axisY),

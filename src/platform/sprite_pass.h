@@ -1,7 +1,10 @@
 // Draws sprites (shapes computed per pixel in the shader), label textures and particles as
-// instanced quads, in the order given, blended, with one draw call per run of the same texture.
+// instanced quads, in the order given, blended, with one draw call per run of the same kind and
+// texture. Each kind has its own shader program: a software renderer runs every branch of a
+// shader for every pixel, so one program holding all shapes would cost them all everywhere.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,11 @@ class SpritePass {
     struct InstanceData {
         float origin[3], axisX[3], axisY[3], color[4], shape[3];
     };
-    GlProgram program_;
+    GlProgram* program(SpriteKind kind);
+
+    static constexpr int kKinds = 13;
+    std::unique_ptr<GlProgram> programs_[kKinds];
+    std::string buildError_;
     unsigned vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0, whiteTexture_ = 0;
     std::size_t capacity_ = 0;
     std::vector<InstanceData> staging_;

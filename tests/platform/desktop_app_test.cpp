@@ -10,6 +10,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/probe.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -96,9 +97,14 @@ class DesktopAppTest : public ::testing::Test {
     }
 };
 
-TEST_F(DesktopAppTest, AFrameShowsTheSkyAndAnOverlayImageInTheirColours) {
-    camera();
+TEST_F(DesktopAppTest, AFrameShowsAMeshTheSkyAndAnOverlayImageInTheirColours) {
+    engine::Camera& cam = camera();
     overlayImage({30, 40}, {20, 20}, {1, 0, 0, 1});
+    engine::GameObject& box = world->createObject("Crate");
+    box.transform().setPosition({1, 1, 0});
+    box.transform().setLocalScale({1.5f, 1.5f, 1.5f});
+    auto& renderer = box.addComponent<engine::MeshRenderer>();
+    renderer.color = {0.2f, 0.8f, 0.3f, 1};
     auto app = openApp();
     app->frame(1.f / 60);
     std::filesystem::path written;
@@ -109,8 +115,15 @@ TEST_F(DesktopAppTest, AFrameShowsTheSkyAndAnOverlayImageInTheirColours) {
     ASSERT_EQ(png.width, 90);
     ASSERT_EQ(png.height, 160);
     expectNear(png.at(30, 40), {255, 0, 0});
-    expectNear(png.at(45, 150), {51, 102, 204});   // sky: the camera's background colour
-    expectNear(png.at(60, 40), {255, 0, 0}, 255);  // (keeps the helper honest about bounds)
+    expectNear(png.at(45, 150), {51, 102, 204});  // sky: the camera's background colour
+    // The crate's face toward the camera: its colour, evenly darkened or lightened by the light.
+    const glm::vec3 at = cam.worldToScreenPoint({1, 1, 0});
+    const glm::ivec3 px = png.at(static_cast<int>(at.x), static_cast<int>(at.y));
+    const float shade = static_cast<float>(px.y) / (0.8f * 255);
+    EXPECT_GT(shade, 0.5f);
+    EXPECT_LT(shade, 1.25f);
+    expectNear(px, {static_cast<int>(0.2f * 255 * shade), static_cast<int>(0.8f * 255 * shade),
+                    static_cast<int>(0.3f * 255 * shade)});
 }
 
 TEST_F(DesktopAppTest, ASizeFactorOfFiveGivesFiveTimesTheWidthAndHeight) {
