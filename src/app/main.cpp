@@ -9,11 +9,13 @@
 #include <CLI/CLI.hpp>
 
 #include "app/line_reader.h"
+#include "core/AnalyticsService.h"
 #include "engine/data_folder.h"
 #include "engine/driver/driver.h"
 #include "engine/scene/asset_check.h"
 #include "engine/scene/asset_store.h"
 #include "engine/world.h"
+#include "platform/AnalyticsFile.h"
 #include "platform/desktop_app.h"
 
 namespace {
@@ -72,12 +74,19 @@ void runDriver(engine::World& world, const Options& o) {
     }
 }
 
+// The game's platform clients for this run: analytics lines go to the data folder.
+void wireClients(engine::World& world) {
+    world.system<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
+        world.dataFolder(), [&world] { return world.time().time; }));
+}
+
 int runHeadless(const Options& o) {
     engine::WorldOptions wo;
     wo.dataFolder =
         o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
     wo.seed = o.seed;
     engine::World world(wo);
+    wireClients(world);
     auto& store = world.system<engine::AssetStore>();
     store.open(assetsFolder(o));
     if (!loadStartingScene(world, store, o)) return 1;
@@ -105,6 +114,7 @@ int runDesktop(const Options& o) {
         o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
     wo.seed = o.seed;
     engine::World world(wo);
+    wireClients(world);
     auto& store = world.system<engine::AssetStore>();
     store.open(assetsFolder(o));
     platform::DesktopOptions d;
