@@ -36,12 +36,15 @@ engine::WorldOptions quiet() {
     return o;
 }
 
+constexpr int kShotSteps = 50;
+
 // The lane keeps its density as it grows: 10 units wide, 1 unit of length per 20 walkers.
 struct Lane {
     engine::World world{quiet()};
     std::vector<engine::Transform*> walkers;
     std::vector<engine::Rigidbody*> shots;
     std::vector<HitCounter*> counters;
+    std::vector<int> ages;  // steps since each shot was fired
     float length;
 
     explicit Lane(int n) : length(n / 20.f) {
@@ -67,12 +70,14 @@ struct Lane {
             c.isTrigger = true;
             counters.push_back(&o.addComponent<HitCounter>());
             shots.push_back(&rb);
+            ages.push_back(rnd.rangeInclusive(0, kShotSteps - 1));
         }
         world.endBuild();
     }
 
-    // What the frame does around the step: walkers walk, shots are pushed forward and fired
-    // again from the back of the lane once they leave it.
+    // What the frame does around the step: walkers walk, shots are pushed forward and, after
+    // a second of flight, fired again from somewhere in the lane (so that their speeds do not
+    // depend on the lane's length).
     void between() {
         for (engine::Transform* t : walkers) {
             glm::vec3 p = t->position();
@@ -80,10 +85,12 @@ struct Lane {
             if (p.z < 0) p.z += length;
             t->setPosition(p);
         }
-        for (engine::Rigidbody* rb : shots) {
-            engine::Transform& t = rb->transform();
-            if (t.position().z > length) {
-                t.setPosition({t.position().x, 1, 0});
+        auto& rnd = world.random();
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            engine::Rigidbody* rb = shots[i];
+            if (++ages[i] >= kShotSteps) {
+                ages[i] = 0;
+                rb->transform().setPosition({rnd.range(-5, 5), 1, rnd.range(0, length)});
                 rb->velocity = glm::vec3(0);
             }
             rb->AddForce({0, 0, 0.2f}, engine::ForceMode::Impulse);

@@ -28,6 +28,9 @@ constexpr float kMinExtent = 1e-4f;
 // re-enters the tree only every few steps.
 constexpr float kLeafMargin = 0.1f;
 constexpr float kMaxLeafLead = 2.f;
+// A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
+// the walk short and local; one that jumped re-enters from the root.
+constexpr int kLocalReinsertLevels = 3;
 
 btVector3 bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -139,10 +142,11 @@ bool touching(const ColliderProxy& x, const ColliderProxy& y) {
 // Builds the world volume and the matching Bullet shape of a collider.
 void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool rebuildShape) {
     const glm::vec3 k = glm::abs(p.scale);
-    glm::vec3 center = t.transformPoint(s.center);
+    // Most colliders sit at their object's origin: skip the full matrix then.
+    glm::vec3 center = s.center == glm::vec3(0) ? t.position() : t.transformPoint(s.center);
     if (!finite(center)) center = glm::vec3(0);  // a runaway body must not poison the trees
     const glm::quat q = t.rotation();
-    const glm::mat3 axes = glm::mat3_cast(q);
+    const glm::mat3 axes = s.kind == Kind::Sphere ? glm::mat3(1) : glm::mat3_cast(q);
     WorldVolume& v = p.volume;
     v.kind = s.kind;
     v.a = v.b = center;
@@ -189,18 +193,21 @@ void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool re
 }
 
 struct Gather : btDbvt::ICollide {
-    std::vector<Collider*>& out;
-    explicit Gather(std::vector<Collider*>& o) : out(o) {}
+    std::vector<ColliderProxy*>& out;
+    explicit Gather(std::vector<ColliderProxy*>& o) : out(o) {}
     void Process(const btDbvtNode* leaf) override {
-        out.push_back(static_cast<Collider*>(leaf->data));
+        out.push_back(static_cast<ColliderProxy*>(leaf->data));
     }
 };
 
+// Tests each pair of leaves the tree walk meets, keeping those that touch.
 struct PairGather : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
     explicit PairGather(std::vector<std::pair<Collider*, Collider*>>& o) : out(o) {}
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        out.emplace_back(static_cast<Collider*>(a->data), static_cast<Collider*>(b->data));
+        const auto* x = static_cast<const ColliderProxy*>(a->data);
+        const auto* y = static_cast<const ColliderProxy*>(b->data);
+        if (touching(*x, *y)) out.emplace_back(x->owner, y->owner);
     }
 };
 
@@ -216,6 +223,7 @@ void CollisionScene::add(Collider& c) {
     p.version = 0;
     p.shape.reset();  // forces a full rebuild
     p.transform = &c.transform();
+    p.owner = &c;
     sync(c);
     p.lastCenter = p.volume.a;
 }
@@ -224,7 +232,7 @@ void CollisionScene::insert(ColliderProxy& p, Collider& c) {
     p.trigger = c.isTrigger;
     btDbvtVolume bounds = boundsOf(p.volume);
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-    p.leaf = (p.trigger ? triggers_ : solids_).insert(bounds, &c);
+    p.leaf = (p.trigger ? triggers_ : solids_).insert(bounds, &p);
 }
 
 void CollisionScene::remove(Collider& c) {
@@ -255,9 +263,12 @@ void CollisionScene::sync(Collider& c) {
         // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
         // now and then; a jump (a respawn) is not taken for a motion.
         glm::vec3 move = p.volume.a - p.lastCenter;
-        if (glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead) move = glm::vec3(0);
+        const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
+        if (jumped) move = glm::vec3(0);
+        btDbvt& tree = p.trigger ? triggers_ : solids_;
+        tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
         btDbvtVolume bounds = boundsOf(p.volume);
-        (p.trigger ? triggers_ : solids_).update(p.leaf, bounds, bt(move), kLeafMargin);
+        tree.update(p.leaf, bounds, bt(move), kLeafMargin);
     }
     p.lastCenter = p.volume.a;
 }
@@ -274,12 +285,9 @@ void CollisionScene::detect(std::vector<std::pair<Collider*, Collider*>>& out) {
     triggers_.optimizeIncremental(1 + triggers_.m_leaves / 100);
     // Tree against tree visits each pair of nodes once, where one query per trigger would walk
     // the solid tree from its root every time.
-    pairs_.clear();
-    PairGather gather(pairs_);
+    PairGather gather(out);
     solids_.collideTTpersistentStack(solids_.m_root, triggers_.m_root, gather);
     triggers_.collideTTpersistentStack(triggers_.m_root, triggers_.m_root, gather);
-    for (auto [a, b] : pairs_)
-        if (touching(*a->proxy_, *b->proxy_)) out.emplace_back(a, b);
 }
 
 void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool triggers,
@@ -292,9 +300,10 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
     probe.hi = hi;
     auto test = [&](const btDbvt& tree) {
         query(tree, lo, hi);
-        for (Collider* c : candidates_) {
-            const WorldVolume& v = c->proxy_->volume;
-            if (boundsOverlap(probe, v) && touchingSphere(center, radius, v)) out.push_back(c);
+        for (const ColliderProxy* c : candidates_) {
+            const WorldVolume& v = c->volume;
+            if (boundsOverlap(probe, v) && touchingSphere(center, radius, v))
+                out.push_back(c->owner);
         }
     };
     test(solids_);

@@ -38,6 +38,7 @@ struct ColliderProxy {
     std::uint64_t version = 0;  // the transform's world version last applied
     bool trigger = false;
     btDbvtNode* leaf = nullptr;  // in the tree of its kind while registered
+    Collider* owner = nullptr;
     const Transform* transform = nullptr;
     glm::vec3 lastCenter{0};          // where the volume was at the previous change
     std::uint64_t bodyEpoch = ~0ull;  // the physics world's cached answer to "which body"
@@ -70,9 +71,8 @@ class CollisionScene {
 
     btDbvt solids_;
     btDbvt triggers_;
-    btNodeStack stack_;                  // reused by the tree walks
-    std::vector<Collider*> candidates_;  // likewise
-    std::vector<std::pair<Collider*, Collider*>> pairs_;
+    btNodeStack stack_;                       // reused by the tree walks
+    std::vector<ColliderProxy*> candidates_;  // likewise
 };
 
 }  // namespace engine
