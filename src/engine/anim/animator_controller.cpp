@@ -3,9 +3,15 @@
 
 #include <fstream>
 
+#include "engine/scene/asset_check.h"
+
 namespace engine {
 
 namespace {
+
+// `holdfast check-assets` reads every controller file as the animators would.
+[[maybe_unused]] const bool kChecked = registerAssetFolderCheck(
+    "data/animators", [](const Json& doc) { AnimatorController::fromJson(doc, "check"); });
 
 std::string at(const std::string& path, const std::string& key) {
     return path + "." + key;

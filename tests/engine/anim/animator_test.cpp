@@ -2,10 +2,14 @@
 // Play at a normalized time, and refusals of bad controller files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
 #include "engine/probe.h"
 #include "engine/reflect/type_info.h"
+#include "engine/scene/asset_check.h"
+#include "test_support/temp_dir.h"
 
 using engine::Animator;
 using engine::AnimatorController;
@@ -149,4 +153,17 @@ TEST(Animator, BadControllerFilesAreRefusedWithTheSpotNamed) {
     EXPECT_EQ(a.stateName(), "");
     EXPECT_EQ(a.currentStateLength(), 0);
     EXPECT_EQ(w.log().lines().size(), 1u);  // reported once
+}
+
+TEST(Animator, CheckAssetsReadsControllerFilesAsTheAnimatorsWould) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "data" / "animators");
+    std::ofstream(dir.path() / "data" / "animators" / "good.json")
+        << R"({"layers": [{"states": [{"name": "Idle"}]}]})";
+    std::ofstream(dir.path() / "data" / "animators" / "bad.json")
+        << R"({"layers": [{"states": [{"name": "Idle"}], "defaultState": "Run"}]})";
+    auto report = engine::checkAssetFolder(dir.path());
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("bad.json"), std::string::npos);
+    EXPECT_NE(report.problems[0].find("$.layers[0].defaultState"), std::string::npos);
 }
