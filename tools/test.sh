@@ -8,7 +8,9 @@ jobs="$(nproc)"
 tools/setup.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 
-tools/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DHOLDFAST_SANITIZE=ON -DHOLDFAST_BENCH=OFF
+# Line tables are enough for the sanitizers' reports and keep the second build short.
+tools/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DHOLDFAST_SANITIZE=ON -DHOLDFAST_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs")
