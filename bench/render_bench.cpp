@@ -1,5 +1,6 @@
-// Frames per second of the renderer offscreen: 500 meshes, 50 particle systems and a full HUD,
-// at 540 x 960 and 720 x 1280 (the software renderer on CI is the machine to beat).
+// Frames per second offscreen with 500 meshes, 50 particle systems and a full HUD, at 540 x 960
+// and 720 x 1280 (the software renderer on CI is the machine to beat): the whole desktop frame
+// of a busy world, and the renderer alone on a prepared draw list.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -9,7 +10,16 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/camera/camera.h"
 #include "engine/log.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "platform/desktop_app.h"
 #include "platform/frame_renderer.h"
 #include "platform/gl_window.h"
 #include "platform/render_target.h"
@@ -132,6 +142,133 @@ void BM_RenderBusyFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// Walkers that move every frame, so nothing the renderer gathers stays the same.
+struct Bobbing : engine::Component {
+    static void Reflect(engine::TypeBuilder<Bobbing>&) {}
+    float seed = 0;
+    void Update() override {
+        auto p = transform().localPosition();
+        p.y = 0.6f + 0.1f * std::sin(static_cast<float>(world().time().time) * 6 + seed);
+        transform().setLocalPosition(p);
+    }
+};
+
+HOLDFAST_REGISTER_COMPONENT(Bobbing);
+
+void busyWorld(engine::World& w) {
+    engine::GameObject& cam = w.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 14, -16});
+    cam.transform().lookAt({0, 0, -2});
+    cam.addComponent<engine::Camera>();
+    const engine::PrimitiveMesh kinds[] = {
+        engine::PrimitiveMesh::Capsule, engine::PrimitiveMesh::Sphere, engine::PrimitiveMesh::Box,
+        engine::PrimitiveMesh::Cylinder};
+    for (int i = 0; i < 500; ++i) {
+        engine::GameObject& o = w.createObject("Walker");
+        o.transform().setPosition(
+            {static_cast<float>(i % 25) * 0.8f - 10, 0.6f, static_cast<float>(i / 25) * 1.2f - 4});
+        o.transform().setLocalScale(glm::vec3(0.6f));
+        auto& r = o.addComponent<engine::MeshRenderer>();
+        r.mesh = kinds[i % 4];
+        r.color = {0.3f + 0.7f * static_cast<float>(i % 7) / 7, 0.5f, 0.4f, 1};
+        o.addComponent<Bobbing>().seed = static_cast<float>(i);
+    }
+    for (int s = 0; s < 50; ++s) {
+        engine::GameObject& o = w.createObject("Effect");
+        o.transform().setPosition(
+            {static_cast<float>(s % 10) * 2 - 9, 1.5f, static_cast<float>(s / 10) * 4});
+        auto& ps = o.addComponent<engine::ParticleSystem>();
+        ps.looping = true;
+        ps.rateOverTime = 20;
+        ps.burstCount = 0;
+        ps.startLifetime = engine::MinMaxFloat::of(1);
+        ps.startSpeed = engine::MinMaxFloat::of(1.5f);
+        ps.startSize = engine::MinMaxFloat::of(0.3f);
+        ps.startColor = {1, 0.7f, 0.2f, 0.8f};
+        ps.maxParticles = 30;
+    }
+    // The HUD of a level: top bar, coins, level, boost slider, four buy buttons, a row of icons.
+    engine::GameObject& hud = w.createObject("HUD");
+    hud.addComponent<engine::Canvas>();
+    auto rect = [&](const char* name, glm::vec2 at, glm::vec2 size,
+                    engine::Transform* parent = nullptr) -> engine::GameObject& {
+        engine::GameObject& o = w.createObject(name, parent ? parent : &hud.transform());
+        auto& r = o.addComponent<engine::RectTransform>();
+        r.sizeDelta = size;
+        r.setAnchoredPosition(at);
+        return o;
+    };
+    auto image = [&](const char* sprite, glm::vec2 at, glm::vec2 size, engine::Color c,
+                     engine::Transform* parent = nullptr) {
+        auto& i = rect("Image", at, size, parent).addComponent<engine::Image>();
+        i.sprite = sprite;
+        i.color = c;
+        return &i;
+    };
+    auto text = [&](const std::string& t, glm::vec2 at, glm::vec2 size, int fontSize,
+                    engine::Transform* parent = nullptr) {
+        auto& x = rect("Text", at, size, parent).addComponent<engine::Text>();
+        x.text = t;
+        x.fontSize = fontSize;
+        x.bold = true;
+    };
+    image("", {0, 880}, {1080, 160}, {0.1f, 0.12f, 0.2f, 0.5f});
+    image("coin", {-440, 880}, {110, 110}, {1, 1, 1, 1});
+    text("1250", {-250, 880}, {260, 110}, 70);
+    text("Level 7", {300, 880}, {380, 110}, 70);
+    auto* bar = image("filledBar", {0, 760}, {600, 70}, {0.3f, 0.9f, 0.4f, 1});
+    bar->type = engine::ImageType::Filled;
+    bar->fillAmount = 0.6f;
+    for (int i = 0; i < 4; ++i) {
+        const float x = -405 + 270 * static_cast<float>(i);
+        auto* b = image("roundedBox", {x, -800}, {240, 280}, {1, 0.78f, 0.25f, 1});
+        image("circle", {0, 30}, {120, 120}, {0.3f, 0.6f, 1, 1}, &b->transform());
+        text(std::to_string(i + 1), {0, 30}, {120, 120}, 60, &b->transform());
+        text("$" + std::to_string(25 << i), {0, -90}, {240, 80}, 56, &b->transform());
+    }
+    for (int i = 0; i < 15; ++i)
+        image(i % 3 ? "roundedBox" : "star", {-490 + 70 * static_cast<float>(i), -560}, {60, 60},
+              {0.9f, 0.9f, 0.95f, 0.9f});
+    image("giftBox", {440, -560}, {130, 130}, {1, 1, 1, 1});
+    image("hand", {0, -200}, {170, 170}, {1, 1, 1, 1});
+    text("Tap to speed up!", {0, 100}, {900, 110}, 64);
+}
+
+void BM_DesktopFrameBusyWorld(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::WorldOptions wo;
+    wo.echoLog = false;
+    wo.dataFolder = std::filesystem::temp_directory_path() / "holdfast-render-bench";
+    engine::World world(wo);
+    busyWorld(world);
+    DesktopOptions o;
+    o.mode = WindowMode::Offscreen;
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
+    o.audio = false;
+    DesktopApp app(world, o);
+    std::string error;
+    if (!app.open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) app.frame(1.f / 60);  // fill the particle pools, warm the shaders
+    glFinish();
+    for (auto _ : state) {
+        app.frame(1.f / 60);
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_DesktopFrameBusyWorld)
+    ->Args({540, 960})
+    ->Args({720, 1280})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_RenderBusyFrame)
     ->Args({540, 960})

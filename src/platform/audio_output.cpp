@@ -98,6 +98,14 @@ void AudioOutput::stopAll() {
     SDL_UnlockAudioDevice(device_);
 }
 
+int AudioOutput::voiceCount() {
+    if (!device_) return 0;
+    SDL_LockAudioDevice(device_);
+    const int n = mixer_->voiceCount();
+    SDL_UnlockAudioDevice(device_);
+    return n;
+}
+
 void AudioOutput::setPaused(bool paused) {
     if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }

@@ -33,6 +33,8 @@ class AudioOutput {
     void setVolume(std::uint32_t voice, float volume);
     void setPitch(std::uint32_t voice, float pitch);
     void stopAll();
+    // Voices sounding now (0 without a device).
+    int voiceCount();
     void setPaused(bool paused);
 
   private:

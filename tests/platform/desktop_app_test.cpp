@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/probe.h"
 #include "engine/render/mesh_renderer.h"
@@ -182,6 +183,22 @@ TEST_F(DesktopAppTest, WithNoSoundDeviceTheGameRunsOnSilently) {
     EXPECT_EQ(app->framesRun(), 3);
     EXPECT_NEAR(world->time().time, 0.3, 1e-6);
     EXPECT_TRUE(world->log().contains(engine::LogLevel::Warning, "no sound"));
+}
+
+TEST_F(DesktopAppTest, AudioSourcesSoundThroughTheMixerUntilTheyGoAway) {
+    auto app = openApp();
+    ASSERT_TRUE(app->audio().isOpen());  // the dummy driver takes sound and throws it away
+    engine::GameObject& o = world->createObject("Speaker");
+    auto& source = o.addComponent<engine::AudioSource>();
+    source.clip = "win";
+    source.play();
+    source.play();  // plays again from the start: still one voice
+    app->frame(1.f / 60);
+    EXPECT_EQ(app->audio().voiceCount(), 1);
+    world->destroy(o);
+    app->frame(1.f / 60);
+    app->frame(1.f / 60);
+    EXPECT_EQ(app->audio().voiceCount(), 0);
 }
 
 TEST_F(DesktopAppTest, AMinimizedWindowStopsGameTime) {
