@@ -10,12 +10,14 @@
 
 #include "app/line_reader.h"
 #include "core/AnalyticsService.h"
+#include "core/HapticsService.h"
 #include "engine/data_folder.h"
 #include "engine/driver/driver.h"
 #include "engine/scene/asset_check.h"
 #include "engine/scene/asset_store.h"
 #include "engine/world.h"
 #include "platform/AnalyticsFile.h"
+#include "platform/HapticsSdl.h"
 #include "platform/desktop_app.h"
 
 namespace {
@@ -132,6 +134,8 @@ int runDesktop(const Options& o) {
                      error.c_str());
         return 1;
     }
+    // A window rumbles a connected controller; offscreen runs keep counting the presets instead.
+    if (!o.offscreen) world.system<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
     if (!loadStartingScene(world, store, o)) return 1;
     LineReader reader(STDIN_FILENO);
     platform::DriverInput input{
