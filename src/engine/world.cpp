@@ -472,7 +472,8 @@ void World::frame(float realDelta) {
 
     // 3. Input: the frame sees one consistent set of touches; UI events come first.
     input_.snapshot();
-    for (auto& s : systems_) s->afterInput();
+    // Systems are walked by index: a hook may create the first system of another kind.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterInput();
 
     // 4. Components created since the last pass start before their first Update.
     runPendingStarts();
@@ -488,14 +489,16 @@ void World::frame(float realDelta) {
     runDelayedCalls();
 
     // 8. Tweens after the game logic, so a tween started this frame begins from this frame.
-    for (auto& s : systems_) s->advance(time_.deltaTime, realDelta);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->advance(time_.deltaTime, realDelta);
 
     // 9. LateUpdate: followers read final positions.
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
         if (c->live_ && c->started_) guarded(log_, *c, "LateUpdate", [&] { c->LateUpdate(); });
     }
-    for (auto& s : systems_) s->lateAdvance(time_.deltaTime, realDelta);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->lateAdvance(time_.deltaTime, realDelta);
 
     // 10. Destructions last, so every handle stayed valid for the whole frame.
     endOfFrame();
@@ -511,7 +514,7 @@ void World::runFixedStep() {
         Component* c = components_[i];
         if (c->live_ && c->started_) guarded(log_, *c, "FixedUpdate", [&] { c->FixedUpdate(); });
     }
-    for (auto& s : systems_) s->physicsStep(Time::kFixedDelta);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kFixedDelta);
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
 }

@@ -3,7 +3,7 @@
 // Each step, in this order:
 //   1. dynamic bodies integrate (gravity, pending forces, drag) and move their transforms;
 //   2. colliders whose transform or fields changed are brought up to date;
-//   3. overlaps are detected (Bullet's collision world: broadphase, then exact shapes);
+//   3. overlaps are detected (Bullet's AABB trees, then exact tests of the volumes);
 //   4. trigger calls are made, pair by pair.
 //
 // Which pairs report: two enabled colliders that overlap, at least one a trigger and at least one
@@ -19,8 +19,9 @@
 //   - once an object or collider is being destroyed (destroy() called), no further Enter or Stay
 //     involves it and its components hear nothing more; an Exit still reaches the other side;
 //   - a collider disabled, deactivated or destroyed leaves every contact it had: the other side
-//     hears OnTriggerExit at that moment (its own side too when only the collider was disabled);
-//     a pair whose Enter had not been delivered yet leaves silently;
+//     hears OnTriggerExit as it goes off (for a destruction, when that is carried out at the end
+//     of the frame), its own side too when only the collider was disabled; a side that never
+//     heard Enter hears no Exit;
 //   - objects created during the calls take part from the next step.
 #pragma once
 

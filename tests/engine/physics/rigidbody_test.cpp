@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_fixture.h"
+#include "engine/tween/tweens.h"
 
 namespace {
 struct MotionCase {
@@ -100,4 +101,29 @@ TEST(Rigidbody, DynamicBodyCarriesItsChildColliders) {
     s.sphere(part, 0.1f, false);
     EXPECT_TRUE(s.frame().empty());                  // tip at 1.3: short of the gate
     EXPECT_EQ(s.frame(), Calls{"gate:Enter(Tip)"});  // tip at 2.3
+}
+
+namespace {
+struct IdleSystem : engine::System {
+    using System::System;
+    int advances = 0;
+    void advance(float, float) override { ++advances; }
+};
+}  // namespace
+
+// The first body of a world may appear inside another system's hook (here a tween's completion),
+// which creates the physics system while the world is walking its systems.
+TEST(Rigidbody, FirstBodyMadeInsideAnotherSystemsHook) {
+    PhysicsScene s;
+    auto& mover = s.object("Mover", {0, 0, 0});
+    engine::tween::moveX(mover.transform(), 1, 0.01f).onComplete([&] {
+        auto& shot = s.object("Shot", {0, 0, 0}, Body::Dynamic);
+        shot.getComponent<engine::Rigidbody>()->velocity = {1, 0, 0};
+    });
+    auto& idle = s.world.system<IdleSystem>();  // a system after the tweens' one
+    ASSERT_EQ(s.world.findSystem<engine::PhysicsWorld>(), nullptr);
+    for (int i = 0; i < 3; ++i) s.frame();
+    EXPECT_EQ(idle.advances, 3);
+    ASSERT_NE(s.world.findSystem<engine::PhysicsWorld>(), nullptr);
+    EXPECT_GT(s.world.findSystem<engine::PhysicsWorld>()->stepCount(), 0u);
 }
