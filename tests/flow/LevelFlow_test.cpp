@@ -271,6 +271,22 @@ TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
     EXPECT_TRUE(world->log().contains(LogLevel::Error, "Removed"));
 }
 
+TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesABareGameState) {
+    ASSERT_TRUE(world->loadSceneNow("Level1"));
+    RunFor(0.1);
+    EXPECT_EQ(Game().gameObject().name(), "GameManager");
+    EXPECT_TRUE(Game().gameObject().survivesLoads());
+    EXPECT_EQ(Game().levelManager.get(), &Level());
+    EXPECT_EQ(Hud().currentLevelText->text, "Level 1");
+    // No counters: every label and credit is a logged error, never a crash.
+    EXPECT_TRUE(world->log().contains(LogLevel::Error, "label 0 has no resource counter"));
+    Find<Tovik::Common::CoinsManager>("CoinsManager").AddCoins(5);
+    EXPECT_TRUE(world->log().contains(LogLevel::Error, "no resource counter 0"));
+    Level().GotoNextScene();
+    RunFor(1.1);
+    EXPECT_EQ(world->sceneName(), "Level2");
+}
+
 TEST_F(FlowTest, TrackingAnswersInitialiseAnalyticsAgain) {
     StartGame();
     const auto before = Sent("init").size();
