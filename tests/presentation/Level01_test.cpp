@@ -41,23 +41,8 @@ std::vector<std::uint8_t> fromBase64(const std::string& text) {
     return out;
 }
 
-// The game's own assets. Until the starting scene is part of them, a stand-in that starts the
-// game state with 100 coins goes beside a copy, so the level is played as a fresh start plays it.
-std::string assetsFor(const TempDir& dir) {
-    namespace fs = std::filesystem;
-    const fs::path real = HOLDFAST_ASSETS_DIR;
-    if (fs::exists(real / "scenes" / "Start.json")) return real.string();
-    const fs::path copy = dir.path() / "assets";
-    fs::copy(real, copy, fs::copy_options::recursive);
-    std::ofstream(copy / "scenes" / "Start.json") << R"({"objects": [
-      {"name": "GameManager",
-       "components": [{"type": "GameManager", "fields": {"firstLevel": "Level01",
-                        "resources": [{"id": "coins"}], "prices": [5]}}],
-       "children": [{"name": "Coins", "id": "coins",
-                     "components": [{"type": "Resource", "fields": {"totalAmount": 100}}]}]},
-      {"name": "StartingScreen", "components": [{"type": "StartingScreen"}]}]})";
-    return copy.string();
-}
+// The game's own assets, started from the starting scene as a fresh start plays them.
+std::string assetsFor(const TempDir&) { return HOLDFAST_ASSETS_DIR; }
 
 class Level {
   public:
