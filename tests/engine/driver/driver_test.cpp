@@ -310,7 +310,7 @@ TEST(Driver, StartsInTheNamedSceneOrRefusesToStart) {
                           out),
               1);
     EXPECT_NE(out.find("Missing"), std::string::npos) << out;
-    // The project's own assets start in their default scene.
+    // The project's own assets start in their starting scene.
     DriverProcess d({"--headless", "--driver", "--data-dir", data.path().string()});
-    EXPECT_EQ(d.send({{"cmd", "scene"}})["scenes"], json::parse(R"(["Empty"])"));
+    EXPECT_EQ(d.send({{"cmd", "scene"}})["scenes"], json::parse(R"(["Start"])"));
 }
