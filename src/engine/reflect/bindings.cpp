@@ -89,7 +89,13 @@ void FieldCodec<Bindings>::fromJson(Bindings& b, const Json& j, LoadContext& ctx
         switch (op->arg) {
             case ArgKind::None: want(!hasArg); break;
             case ArgKind::Bool: want(arg.is_boolean()); out.arg = arg.get<bool>(); break;
-            case ArgKind::Int: want(arg.is_number_integer()); out.arg = arg.get<int>(); break;
+            case ArgKind::Int:
+                // Out of 32-bit range is refused, not wrapped round to another number.
+                want(arg.is_number_integer() &&
+                     !(arg.is_number_unsigned() && arg.get<std::uint64_t>() > INT32_MAX) &&
+                     arg.get<std::int64_t>() >= INT32_MIN && arg.get<std::int64_t>() <= INT32_MAX);
+                out.arg = arg.get<int>();
+                break;
             case ArgKind::Float: want(arg.is_number()); out.arg = arg.get<float>(); break;
             case ArgKind::String: want(arg.is_string()); out.arg = arg.get<std::string>(); break;
             case ArgKind::Object:

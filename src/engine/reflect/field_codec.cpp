@@ -1,6 +1,10 @@
 // Codecs of the value kinds that are not templates.
 #include "engine/reflect/field_codec.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/transform.h"
@@ -9,6 +13,13 @@ namespace engine {
 
 namespace detail {
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+Json shortFloat(float v) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    if (ec != std::errc() || !std::isfinite(v)) return v;
+    return std::strtod(std::string(text, end).c_str(), nullptr);
+}
 
 float number(const Json& j, const char* key, LoadContext&, const std::string& p, bool required,
              float fallback) {
@@ -53,7 +64,9 @@ void FieldCodec<glm::vec3>::fromJson(glm::vec3& v, const Json& j, LoadContext& c
 
 Json FieldCodec<glm::quat>::toJson(const glm::quat& q, const WriteContext&) {
     glm::vec3 e = eulerFromQuat(q);
-    return {{"x", e.x}, {"y", e.y}, {"z", e.z}};
+    return {{"x", detail::shortFloat(e.x)},
+            {"y", detail::shortFloat(e.y)},
+            {"z", detail::shortFloat(e.z)}};
 }
 
 void FieldCodec<glm::quat>::fromJson(glm::quat& q, const Json& j, LoadContext& c, const std::string& p) {

@@ -39,6 +39,9 @@ struct EnumNames;  // static constexpr std::array<std::string_view, N> names
 
 namespace detail {
 std::string quoted(std::string_view s);
+// A float as the shortest decimal that reads back as the same float, so that 0.1f is written 0.1
+// rather than as the double it widens to (0.10000000149011612).
+Json shortFloat(float v);
 template <class T>
 concept HasEnumNames = requires { EnumNames<T>::names; };
 template <class T>
@@ -75,7 +78,7 @@ struct FieldCodec<int> : PlainCodec<int> {
 template <>
 struct FieldCodec<float> : PlainCodec<float> {
     static const char* kindName() { return "float"; }
-    static Json toJson(float v, const WriteContext&) { return v; }
+    static Json toJson(float v, const WriteContext&) { return detail::shortFloat(v); }
     static void fromJson(float& v, const Json& j, LoadContext&, const std::string& p) {
         if (!j.is_number()) LoadContext::fail(p, "expected a number");
         v = j.get<float>();
@@ -95,7 +98,9 @@ struct FieldCodec<std::string> : PlainCodec<std::string> {
 template <>
 struct FieldCodec<glm::vec2> : PlainCodec<glm::vec2> {
     static const char* kindName() { return "vector2"; }
-    static Json toJson(const glm::vec2& v, const WriteContext&) { return {{"x", v.x}, {"y", v.y}}; }
+    static Json toJson(const glm::vec2& v, const WriteContext&) {
+        return {{"x", detail::shortFloat(v.x)}, {"y", detail::shortFloat(v.y)}};
+    }
     static void fromJson(glm::vec2& v, const Json& j, LoadContext&, const std::string& p);
 };
 
@@ -103,7 +108,9 @@ template <>
 struct FieldCodec<glm::vec3> : PlainCodec<glm::vec3> {
     static const char* kindName() { return "vector3"; }
     static Json toJson(const glm::vec3& v, const WriteContext&) {
-        return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+        return {{"x", detail::shortFloat(v.x)},
+                {"y", detail::shortFloat(v.y)},
+                {"z", detail::shortFloat(v.z)}};
     }
     static void fromJson(glm::vec3& v, const Json& j, LoadContext&, const std::string& p);
 };
@@ -121,7 +128,10 @@ template <>
 struct FieldCodec<Color> : PlainCodec<Color> {
     static const char* kindName() { return "colour"; }
     static Json toJson(const Color& c, const WriteContext&) {
-        return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
+        return {{"r", detail::shortFloat(c.r)},
+                {"g", detail::shortFloat(c.g)},
+                {"b", detail::shortFloat(c.b)},
+                {"a", detail::shortFloat(c.a)}};
     }
     static void fromJson(Color& c, const Json& j, LoadContext&, const std::string& p);
 };

@@ -48,6 +48,7 @@ void AssetStore::serveScratch(AssetStore& scratch) const {
     scratch.root_ = root_;
     scratch.layers_ = layers_;
     scratch.checking_ = true;
+    scratch.origin_ = &world();
     scratch.installLoaders();
 }
 
@@ -118,6 +119,9 @@ World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::strin
 GameObject* AssetStore::loadTemplate(const std::string& name, std::string& error) {
     Json doc;
     if (!readFile("templates", name, doc, error)) {
+        // A template made in code exists only in the world being checked for; a check may use it.
+        if (origin_ && !std::filesystem::exists(root_ / "templates" / (name + ".json")))
+            if (GameObject* t = origin_->findTemplate(name)) return t;
         error = "no template \"" + name + "\" (" + error + ")";
         return nullptr;
     }

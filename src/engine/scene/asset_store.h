@@ -63,7 +63,8 @@ class AssetStore : public System {
     std::filesystem::path root_;
     LayerTable layers_;
     std::string layersError_;
-    bool checking_ = false;  // this store serves a scratch world: build without checking first
+    bool checking_ = false;    // this store serves a scratch world: build without checking first
+    World* origin_ = nullptr;  // for a scratch world: the world it checks for
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::map<std::string, std::string> templateErrors_;
 };

@@ -74,7 +74,7 @@ TEST(Driver, GetReadsEveryFieldKindAsJson) {
     DriverProcess d(driverArgs(data));
     EXPECT_EQ(get(d, "Board", "flag"), true);
     EXPECT_EQ(get(d, "Board", "count"), 3);
-    EXPECT_EQ(get(d, "Board", "value"), 0.5);
+    EXPECT_EQ(get(d, "Board", "value"), 0.1);  // as written, not widened
     EXPECT_EQ(get(d, "Board", "text"), "board");
     EXPECT_EQ(get(d, "Board", "mode"), "Busy");
     EXPECT_EQ(get(d, "Board", "point"), json::parse(R"({"x":4,"y":5})"));

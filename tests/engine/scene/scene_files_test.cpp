@@ -1,9 +1,12 @@
 // Scene, template and data files: every field kind, references, bindings, templates and layers.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/probe.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/field_kinds.h"
+#include "test_support/temp_dir.h"
 
 using engine::AssetStore;
 using engine::GameObject;
@@ -120,6 +123,19 @@ TEST(SceneFiles, TemplatesAreBuiltOnceFromTheirFileAndCopiesRemapTheirOwnParts) 
     }
     EXPECT_NE(a.getComponent<FieldKinds>()->object.get(),
               b.getComponent<FieldKinds>()->object.get());
+}
+
+TEST(SceneFiles, AFileMayNameATemplateMadeInCode) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::ofstream(dir.path() / "scenes/UsesCode.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "FieldKinds",
+              "fields": {"prefab": {"template": "CodeCoin"}}}]}]})";
+    World w(quietWorld());
+    w.system<AssetStore>().open(dir.path());
+    w.registerTemplate("CodeCoin", [](World&, GameObject&) {});
+    ASSERT_TRUE(w.loadSceneNow("UsesCode")) << w.log().lines().back().text;
+    EXPECT_EQ(root(w, "A")->getComponent<FieldKinds>()->prefab.get(), w.findTemplate("CodeCoin"));
 }
 
 TEST(SceneFiles, UnknownTemplatesAndAssetsAreNoneWithAReason) {
