@@ -9,13 +9,15 @@ namespace platform {
 
 std::string findFontFile(bool bold) {
     std::string path;
-    if (FcInit()) {
+    // A configuration of our own, destroyed afterwards: the library's global one would stay
+    // allocated for the life of the process.
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
             bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPattern* match = FcFontMatch(config, pattern, &result);
         if (match) {
             FcChar8* file = nullptr;
             // Only TrueType/OpenType files will open in SDL_ttf.
@@ -26,6 +28,7 @@ std::string findFontFile(bool bold) {
             FcPatternDestroy(match);
         }
         FcPatternDestroy(pattern);
+        FcConfigDestroy(config);
     }
     if (path.empty()) {
         const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"

@@ -2,11 +2,35 @@
 #include "platform/gl_window.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 namespace platform {
+
+namespace {
+
+// Keeps the GL driver's libraries loaded until the process ends, even after SDL lets go of them:
+// a driver unloaded before exit leaves its allocations without a name, and then the leak
+// checker of our sanitizer builds cannot tell Mesa's own leftovers from ours.
+void pinDriverLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            const char* name = info->dlpi_name;
+            if (name && *name &&
+                (std::strstr(name, "/dri/") || std::strstr(name, "mesa") ||
+                 std::strstr(name, "LLVM") || std::strstr(name, "gallium") ||
+                 std::strstr(name, "libEGL") || std::strstr(name, "libGL")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 GlWindow::~GlWindow() {
     close();
@@ -57,6 +81,7 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    pinDriverLibraries();
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 or later is needed";
         close();

@@ -111,20 +111,20 @@ MeshData sphere() {
     auto profile = hemisphere(0.5f, 0, false, 4);
     auto top = hemisphere(0.5f, 0, true, 4);
     profile.insert(profile.end(), top.begin() + 1, top.end());
-    return lathe(profile, 16);
+    return lathe(profile, 12);
 }
 
 MeshData capsule() {
     auto profile = hemisphere(0.5f, -0.5f, false, 3);
     auto top = hemisphere(0.5f, 0.5f, true, 3);
     profile.insert(profile.end(), top.begin(), top.end());
-    return lathe(profile, 16);
+    return lathe(profile, 12);
 }
 
 MeshData cylinder() {
-    MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 16);
-    addDisc(m, 1, 0.5f, 16, 1);
-    addDisc(m, -1, 0.5f, 16, -1);
+    MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 12);
+    addDisc(m, 1, 0.5f, 12, 1);
+    addDisc(m, -1, 0.5f, 12, -1);
     return m;
 }
 
