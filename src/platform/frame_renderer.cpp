@@ -137,7 +137,7 @@ void FrameRenderer::addLabel(const UiItem& item, float ppu, std::vector<SpriteQu
     else if (item.valign == TextVAlign::Bottom)
         y = -o;
     float outline = item.param;
-    if (outline < 0) outline = luminance(item.color) > 0.55f ? 0.7f : 0.f;
+    if (outline < 0) outline = luminance(item.color) > 0.55f ? 0.8f : 0.f;
     out.push_back({item.origin + ux * x + uy * y, ux * tw, uy * th, item.color, SpriteKind::Text,
                    outline, t->texture});
 }
