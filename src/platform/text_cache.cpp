@@ -54,7 +54,8 @@ TextCache::Fonts& TextCache::fonts(int pixelSize, bool bold) {
         f.fill = TTF_OpenFont(path.c_str(), pixelSize);
         f.outline = TTF_OpenFont(path.c_str(), pixelSize);
         if (f.outline)
-            TTF_SetFontOutline(static_cast<TTF_Font*>(f.outline), std::max(1, (pixelSize + 5) / 11));
+            TTF_SetFontOutline(static_cast<TTF_Font*>(f.outline),
+                               std::max(1, (pixelSize + 5) / 11));
         for (void* font : {f.fill, f.outline})
             if (font)
                 TTF_SetFontWrappedAlign(static_cast<TTF_Font*>(font), TTF_WRAPPED_ALIGN_CENTER);
