@@ -10,6 +10,13 @@
 
 namespace platform {
 
+namespace {
+// The touch-device id under which a real mouse's left button is also reported as a finger, so
+// that a desktop player can drag and drop with the mouse: the game picks on a touch's begin and
+// drops only on its end, which the mouse state alone never gives.
+constexpr std::int64_t kMouseTouch = -1;
+}  // namespace
+
 void PointerInput::setScreen(glm::vec2 windowPoints, glm::vec2 screenPixels) {
     window_ = glm::max(windowPoints, glm::vec2(1));
     screen_ = glm::max(screenPixels, glm::vec2(1));
@@ -62,16 +69,27 @@ bool PointerInput::handle(const SDL_Event& e) {
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 mouseHeld_ = true;
                 mouseDownUnreported_ = true;
+                if (!find(kMouseTouch, 0) && fingersDown() == 0) {
+                    Finger f;
+                    f.touchId = kMouseTouch;
+                    f.position = f.reported = mousePosition_;
+                    fingers_.push_back(f);
+                }
             } else {
                 // A click quicker than a frame still shows the button held for one frame.
                 if (mouseDownUnreported_) mouseClicked_ = true;
                 mouseHeld_ = false;
+                if (Finger* f = find(kMouseTouch, 0)) {
+                    f->position = mousePosition_;
+                    f->up = true;
+                }
             }
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
             mousePosition_ =
                 toScreenFromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (Finger* f = find(kMouseTouch, 0)) f->position = mousePosition_;
             return true;
         default:
             return false;

@@ -1,6 +1,7 @@
 // Turns SDL's touch and mouse events into the engine's touches and mouse state, once per frame:
 // fingers in the order they went down, with the phases began, moved, stationary, ended and
 // cancelled, positions in screen pixels from the lower left and the movement since last frame.
+// The left mouse button, pressed while no finger is down, is reported as a finger as well.
 #pragma once
 
 #include <cstdint>

@@ -43,6 +43,29 @@ struct Rig {
     }
 };
 
+TEST(PointerInput, MouseDragIsAlsoAFingerSoItCanBeDropped) {
+    Rig r;
+    auto s = r.frame({mouseButton(SDL_MOUSEBUTTONDOWN, 25, 50)});
+    ASSERT_EQ(s.touches.size(), 1u);
+    EXPECT_EQ(s.touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(s.touches[0].position, glm::vec2(50, 300));
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 50;
+    move.motion.y = 100;
+    s = r.frame({move});
+    ASSERT_EQ(s.touches.size(), 1u);
+    EXPECT_EQ(s.touches[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(s.touches[0].position, glm::vec2(100, 200));
+    s = r.frame({mouseButton(SDL_MOUSEBUTTONUP, 50, 100)});
+    ASSERT_EQ(s.touches.size(), 1u);
+    EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(r.frame().touches.empty());
+    // Mouse buttons made up from touches never add a finger of their own.
+    s = r.frame({mouseButton(SDL_MOUSEBUTTONDOWN, 50, 100, SDL_TOUCH_MOUSEID)});
+    EXPECT_TRUE(s.touches.empty());
+}
+
 TEST(PointerInput, FingerDownMoveUpBecomesBeganMovedStationaryEnded) {
     Rig r;
     auto s = r.frame({finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f)});
@@ -149,7 +172,8 @@ TEST(PointerInput, PrimaryMouseButtonIsHeldUntilReleasedAndAQuickClickShowsOnce)
     s = r.frame({mouseButton(SDL_MOUSEBUTTONUP, 25, 50)});
     EXPECT_FALSE(s.mouseHeld);
     EXPECT_TRUE(s.mouseReleased);
-    EXPECT_TRUE(s.touches.empty());
+    ASSERT_EQ(s.touches.size(), 1u);  // the mouse's own finger ends with it
+    EXPECT_EQ(s.touches[0].phase, TouchPhase::Ended);
 
     s = r.frame({mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), mouseButton(SDL_MOUSEBUTTONUP, 10, 10)});
     EXPECT_TRUE(s.mouseHeld);
