@@ -76,6 +76,14 @@ void runDriver(engine::World& world, const Options& o) {
     }
 }
 
+engine::WorldOptions worldOptions(const Options& o) {
+    engine::WorldOptions wo;
+    wo.dataFolder =
+        o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
+    wo.seed = o.seed;
+    return wo;
+}
+
 // The game's platform clients for this run: analytics lines go to the data folder.
 void wireClients(engine::World& world) {
     world.system<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
@@ -83,11 +91,7 @@ void wireClients(engine::World& world) {
 }
 
 int runHeadless(const Options& o) {
-    engine::WorldOptions wo;
-    wo.dataFolder =
-        o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
-    wo.seed = o.seed;
-    engine::World world(wo);
+    engine::World world(worldOptions(o));
     wireClients(world);
     auto& store = world.system<engine::AssetStore>();
     store.open(assetsFolder(o));
@@ -111,11 +115,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 // The window (or the hidden offscreen one) around the same world the headless run uses.
 int runDesktop(const Options& o) {
-    engine::WorldOptions wo;
-    wo.dataFolder =
-        o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
-    wo.seed = o.seed;
-    engine::World world(wo);
+    engine::World world(worldOptions(o));
     wireClients(world);
     auto& store = world.system<engine::AssetStore>();
     store.open(assetsFolder(o));
