@@ -116,6 +116,15 @@ void Driver::queueTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
     world_.input().queueTouch(t);
 }
 
+Json Driver::tapAt(glm::vec2 at) {
+    const int finger = freeFingerId();
+    queueTouch(finger, TouchPhase::Began, at);
+    runFrames(1);
+    queueTouch(finger, TouchPhase::Ended, at);
+    runFrames(1);
+    return clock();
+}
+
 int Driver::freeFingerId() const {
     int id = 0;
     while (heldTouches_.count(id)) ++id;

@@ -77,6 +77,9 @@ class Driver {
     void queueTouch(int fingerId, TouchPhase phase, glm::vec2 position);
     // The lowest finger id that no touch of the driver holds down.
     int freeFingerId() const;
+    // A finger that goes down at `at` on the next frame and lifts on the one after (two frames
+    // run); answers the clock.
+    Json tapAt(glm::vec2 at);
 
     // The scene object at an object path; throws DriverError when there is none.
     GameObject& object(const std::string& path) const;

@@ -27,15 +27,7 @@ void mouse(Driver& d, const Json& cmd, Json&) {
     d.world().input().setMouse(at, Driver::boolean(cmd, "down"));
 }
 
-void tap(Driver& d, const Json& cmd, Json& answer) {
-    const glm::vec2 at = screenPoint(cmd);
-    const int finger = d.freeFingerId();
-    d.queueTouch(finger, TouchPhase::Began, at);
-    d.runFrames(1);
-    d.queueTouch(finger, TouchPhase::Ended, at);
-    d.runFrames(1);
-    answer = d.clock();
-}
+void tap(Driver& d, const Json& cmd, Json& answer) { answer = d.tapAt(screenPoint(cmd)); }
 
 // Began at `from` on the first frame, one move per frame along the line (the last reaching `to`),
 // then ended at `to`: frames + 2 frames in all.

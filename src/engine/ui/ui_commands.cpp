@@ -25,13 +25,7 @@ ui::ScreenPlacement placementOf(Driver& d, const Json& cmd) {
 // A finger goes down on the object's rectangle centre (its position when it has none) on one
 // frame and lifts on the next, so the UI event system and the touch input both see it.
 void press(Driver& d, const Json& cmd, Json& answer) {
-    const glm::vec2 at = placementOf(d, cmd).center;
-    const int finger = d.freeFingerId();
-    d.queueTouch(finger, TouchPhase::Began, at);
-    d.runFrames(1);
-    d.queueTouch(finger, TouchPhase::Ended, at);
-    d.runFrames(1);
-    answer = d.clock();
+    answer = d.tapAt(placementOf(d, cmd).center);
 }
 
 void screen(Driver& d, const Json& cmd, Json& answer) {
