@@ -39,7 +39,10 @@ TEST(FrontEndProcess, ScreenshotsThroughTheDriverWindowedAndOffscreen) {
         int factor;
     } cases[] = {
         {"windowed under Xvfb", "xvfb-run -a -s '-screen 0 720x1280x24'", "--size 270x480", 1},
-        {"offscreen", "env SDL_VIDEODRIVER=offscreen", "--offscreen --size 90x160", 5},
+        // LeakSanitizer's own tracer crashes on the EGL driver's threads as an offscreen process
+        // exits, so that child runs without the leak check (the in-process offscreen tests keep it).
+        {"offscreen", "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"",
+         "--offscreen --size 90x160", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
