@@ -1,6 +1,8 @@
 // Per-frame cost of the engine's hot loops: Update dispatch, routine resumption, channel raises.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "core/Channel.h"
 #include "engine/world.h"
 
@@ -13,11 +15,6 @@ struct Idle : engine::Component {
     void On(int v) { ticks += v; }
 };
 
-engine::WorldOptions quiet() {
-    engine::WorldOptions o;
-    o.echoLog = false;
-    return o;
-}
 
 // Each iteration is one frame, so the Time column is the per-frame cost.
 // Frames are given a delta below the physics step so that only the phase under test runs.

@@ -2,17 +2,14 @@
 // 0.5 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "engine/render/particle_simulator.h"
 #include "engine/render/particle_system.h"
 #include "engine/world.h"
 
 namespace {
 
-engine::WorldOptions quiet() {
-    engine::WorldOptions o;
-    o.echoLog = false;
-    return o;
-}
 
 constexpr float kDt = 1.f / 60;
 

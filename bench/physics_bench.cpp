@@ -1,6 +1,8 @@
 // Cost of one physics step with its trigger calls, in a lane of walkers and projectiles.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <time.h>
 
 #include <vector>
@@ -30,11 +32,6 @@ double threadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-engine::WorldOptions quiet() {
-    engine::WorldOptions o;
-    o.echoLog = false;
-    return o;
-}
 
 constexpr int kShotSteps = 50;
 

@@ -1,16 +1,13 @@
 // Per-frame cost of the tween system: 10,000 running position tweens (goal: at most 0.5 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include "engine/tween/tweens.h"
 #include "engine/world.h"
 
 namespace {
 
-engine::WorldOptions quiet() {
-    engine::WorldOptions o;
-    o.echoLog = false;
-    return o;
-}
 
 constexpr float kDt = 1.f / 60;
 
