@@ -148,7 +148,8 @@ void Animator::fireEvents(const AnimatorController::State& st, float from, float
     // Half-open [from, to): an event at 0 fires on the first step into the state, one at 1 as
     // the play passes its end, and a frame that stops exactly on a time leaves it to the next.
     if (!(to > from)) return;  // standing still or playing backwards passes no time
-    double pass = st.loop ? std::floor(from) : 0;
+    // The pass before counts too: its event at 1 lies on this pass's start.
+    double pass = st.loop ? std::max(std::floor(double{from}) - 1, 0.0) : 0;
     const double last = st.loop ? std::floor(to) : 0;
     // A short looping state on a long frame could pass many times; a few passes are plenty.
     pass = std::max(pass, last - (kMaxPassesPerStep - 1));
