@@ -42,9 +42,7 @@ std::vector<std::uint8_t> fromBase64(const std::string& text) {
 }
 
 // The game's own assets, started from the starting scene as a fresh start plays them.
-std::string assetsFor(const TempDir&) {
-    return HOLDFAST_ASSETS_DIR;
-}
+std::string assetsFor(const TempDir&) { return HOLDFAST_ASSETS_DIR; }
 
 class Level {
   public:
