@@ -130,7 +130,34 @@ TEST(Driver, CallInvokesOperationsWithEveryArgumentKind) {
     EXPECT_EQ(call(d, "Board", "Relay")["ok"], true);
     EXPECT_EQ(get(d, "Second", "_calls"),
               json::parse(R"(["Bump","SetFlag true","SetCount 7","SetValue 2.5","SetText relayed",
-                              "SetTarget Board/Cell[1]","SetPeer Board"])"));
+                              "SetTarget Board/Cell[1]","SetPeer Board",
+                              "Arrange 2 (1 2) (0 0.5 -1) (1 0 0 0.5019608) Board/Cell"])"));
+    EXPECT_EQ(get(d, "Board", "relay")[7]["args"],
+              json::parse(R"([2,{"x":1,"y":2},{"x":0,"y":0.5,"z":-1},
+                              {"r":1,"g":0,"b":0,"a":0.5019608},"Board/Cell"])"));
+
+    // Several arguments in a list; a single-argument operation takes a list of one as well.
+    auto callArgs = [&](const char* op, const char* args) {
+        return d.send({{"cmd", "call"},
+                       {"path", "Board"},
+                       {"component", "DriverProbe"},
+                       {"op", op},
+                       {"args", json::parse(args)}});
+    };
+    EXPECT_EQ(callArgs("Arrange", R"([4, [0, 1], {"x": 2}, {"r": 0, "g": 1, "b": 0}, "Second"])"),
+              json::parse(R"({"ok":true})"));
+    EXPECT_EQ(get(d, "Board", "_calls").back(), "Arrange 4 (0 1) (2 0 0) (0 1 0 1) Second");
+    EXPECT_EQ(callArgs("SetCount", "[5]")["ok"], true);
+    EXPECT_EQ(get(d, "Board", "count"), 5);
+    EXPECT_EQ(callArgs("Bump", "[]")["ok"], true);
+    const char* arrange = "Arrange takes (int, vector2, vector3, colour, object)";
+    expectError(callArgs("Arrange", "[4, [0, 1]]"), std::string("args: ") + arrange);
+    expectError(callArgs("Arrange", R"([4, [0, 1], [1, 2, 3], "red", null])"),
+                std::string("args[3]: ") + arrange);
+    expectError(callArgs("Arrange", R"([4, [0, 1], [1, 2, 3], "#fff000", "Nowhere"])"), "Nowhere");
+    expectError(callArgs("SetCount", "7"), "args: SetCount takes int");
+    const json seven = 7;
+    expectError(call(d, "Board", "Arrange", &seven), "arg: Arrange takes (int, vector2");
 
     const json three = "3", one = 1, cellPath = "Board/Cell";
     expectError(call(d, "Board", "SetCount", &three), "arg: SetCount takes int");
