@@ -11,6 +11,7 @@ HOLDFAST_REGISTER_COMPONENT(CameraShake);
 void CameraShake::Reflect(engine::TypeBuilder<CameraShake>& t) {
     t.field("defaultDuration", &CameraShake::defaultDuration)
         .field("defaultStrength", &CameraShake::defaultStrength);
+    t.op("Shake", &CameraShake::Shake);
 }
 
 void CameraShake::Shake(float duration, glm::vec3 strength) {

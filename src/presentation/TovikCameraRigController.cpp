@@ -22,9 +22,13 @@ void TovikCameraRigController::Reflect(engine::TypeBuilder<TovikCameraRigControl
         .readOnly("_defaultOffset", &TovikCameraRigController::_defaultOffset)
         .readOnly("_defaultTrackedObjectOffset",
                   &TovikCameraRigController::_defaultTrackedObjectOffset);
-    t.op("DefaultTrackedObjectOffset", &TovikCameraRigController::DefaultTrackedObjectOffset)
+    t.op("ChangeTrackedObjectOffset", &TovikCameraRigController::ChangeTrackedObjectOffset)
+        .op("DefaultTrackedObjectOffset", &TovikCameraRigController::DefaultTrackedObjectOffset)
+        .op("ChangeOffset", &TovikCameraRigController::ChangeOffset)
         .op("DefaultOffset", &TovikCameraRigController::DefaultOffset)
+        .op("ChangeFov", &TovikCameraRigController::ChangeFov)
         .op("DefaultFov", &TovikCameraRigController::DefaultFov)
+        .op("IncreaseDefaultFov", &TovikCameraRigController::IncreaseDefaultFov)
         .op("Shake", &TovikCameraRigController::Shake);
 }
 

@@ -6,50 +6,46 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/reflect/arguments.h"
 
 namespace engine {
 
 namespace {
 
-// The argument as the operation takes it; false when it cannot take it.
-bool argFor(const OpInfo& op, const Json& arg, Value& out) {
-    switch (op.arg) {
-        case ArgKind::None:
-            out = std::monostate{};
-            return arg.is_null();
-        case ArgKind::Bool:
-            if (!arg.is_boolean()) return false;
-            out = arg.get<bool>();
-            return true;
-        case ArgKind::Int:
-            if (!arg.is_number_integer() || arg.get<std::int64_t>() < INT32_MIN ||
-                arg.get<std::int64_t>() > INT32_MAX ||
-                (arg.is_number_unsigned() && arg.get<std::uint64_t>() > INT32_MAX))
-                return false;
-            out = arg.get<int>();
-            return true;
-        case ArgKind::Float:
-            if (!arg.is_number()) return false;
-            out = arg.get<float>();
-            return true;
-        case ArgKind::String:
-            if (!arg.is_string()) return false;
-            out = arg.get<std::string>();
-            return true;
-        default:
-            return false;  // objects and components have no scene to be found in
+// Animation events live in controller files, outside every scene: they can name no object.
+class NoSceneContext : public LoadContext {
+  public:
+    GameObject* resolveObject(const Json&, const std::string& path) override { refuse(path); }
+    Component* resolveComponent(const Json&, const TypeInfo&, const std::string& path) override {
+        refuse(path);
     }
-}
+    Asset* resolveAsset(const Json&, const TypeInfo&, const std::string& path) override {
+        refuse(path);
+    }
 
-bool receives(const TypeInfo& type, const AnimationEvent& e) {
+  private:
+    [[noreturn]] static void refuse(const std::string& path) {
+        fail(path, "an animation event cannot name a scene object");
+    }
+};
+
+// The arguments as `type`'s operation takes them; false when it has no such operation or
+// cannot take them.
+bool receives(const TypeInfo& type, const AnimationEvent& e, std::vector<Value>& args) {
     if (type.kind != TypeKind::Component) return false;
     if (!e.component.empty()) {
         const TypeInfo* want = TypeRegistry::instance().find(e.component);
         if (!want || !type.derivesFrom(*want)) return false;
     }
     const OpInfo* op = type.findOp(e.op);
-    Value v;
-    return op && argFor(*op, e.arg, v);
+    if (!op) return false;
+    NoSceneContext ctx;
+    try {
+        args = readArguments(*op, e.args, ctx, "");
+    } catch (const LoadError&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -57,7 +53,8 @@ bool receives(const TypeInfo& type, const AnimationEvent& e) {
 AnimationEvent AnimationEvent::fromJson(const Json& j, const std::string& path) {
     if (!j.is_object()) LoadContext::fail(path, "expected an event {time, op, arg}");
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "time" && it.key() != "component" && it.key() != "op" && it.key() != "arg")
+        if (it.key() != "time" && it.key() != "component" && it.key() != "op" &&
+            it.key() != "arg" && it.key() != "args")
             LoadContext::fail(path + "." + it.key(), "unknown key");
     AnimationEvent e;
     if (!j.contains("time") || !j["time"].is_number())
@@ -77,19 +74,16 @@ AnimationEvent AnimationEvent::fromJson(const Json& j, const std::string& path) 
             LoadContext::fail(path + ".component",
                               "unknown component type \"" + e.component + "\"");
     }
-    if (j.contains("arg")) {
-        e.arg = j["arg"];
-        if (!e.arg.is_boolean() && !e.arg.is_number() && !e.arg.is_string())
-            LoadContext::fail(path + ".arg", "expected a bool, a number or a string");
-    }
+    e.args = Json::object();
+    for (const char* key : {"arg", "args"})
+        if (j.contains(key)) e.args[key] = j[key];
     bool anyReceiver = false;
+    std::vector<Value> args;
     for (const TypeInfo* t : TypeRegistry::instance().all())
-        anyReceiver = anyReceiver || receives(*t, e);
+        anyReceiver = anyReceiver || receives(*t, e, args);
     if (!anyReceiver) {
         const std::string who = e.component.empty() ? "no component type" : e.component;
-        const std::string with =
-            e.arg.is_null() ? "taking no argument"
-                            : "taking " + std::string(e.arg.type_name()) + " " + e.arg.dump();
+        const std::string with = e.args.empty() ? "taking no argument" : "taking " + e.args.dump();
         LoadContext::fail(path + ".op", who + " has a bindable operation \"" + e.op + "\" " + with);
     }
     return e;
@@ -110,24 +104,21 @@ std::vector<AnimationEvent> AnimationEvent::listFromJson(const Json& j, const st
 
 int AnimationEvent::fire(GameObject& object, Log& log) const {
     // Handles: a receiver may remove another component of the object while it runs.
-    std::vector<Handle<Component>> receivers;
+    std::vector<std::pair<Handle<Component>, std::vector<Value>>> receivers;
     for (const auto& c : object.components()) {
         const TypeInfo* type = TypeRegistry::instance().find(std::type_index(typeid(*c)));
-        if (type && receives(*type, *this)) receivers.emplace_back(c.get());
+        std::vector<Value> args;
+        if (type && receives(*type, *this, args)) receivers.emplace_back(c.get(), std::move(args));
     }
     int n = 0;
-    for (const Handle<Component>& h : receivers) {
+    for (const auto& [h, args] : receivers) {
         Component* c = h.get();
         if (!c || c->destroyPending()) continue;
-        const OpInfo* op = c->typeInfo().findOp(this->op);
-        Value v;
-        argFor(*op, arg, v);
         ++n;
         try {
-            op->call(*c, v);
+            c->typeInfo().findOp(op)->call(*c, args);
         } catch (const std::exception& ex) {
-            log.errorf("exception in animation event {}.{}: {}", c->typeInfo().name, this->op,
-                       ex.what());
+            log.errorf("exception in animation event {}.{}: {}", c->typeInfo().name, op, ex.what());
         }
     }
     return n;

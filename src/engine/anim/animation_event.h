@@ -4,7 +4,8 @@
 //   "events": [{"time": 0.9, "op": "AnimationCompleteEvent", "arg": "attacking"},
 //              {"time": 0.5, "component": "Soldier", "op": "Fire"}]
 //
-// Each names a bindable operation and at most one argument (a bool, number or string). When the
+// Each names a bindable operation and its arguments ("arg", or "args" for several), as a scene
+// binding does, but never a scene object: controller files belong to no scene. When the
 // state's play passes the time, the operation is called on every component of the animator's
 // object that offers it (only those of type `component` when it is given), in component order.
 // A state holds at most kMaxEvents events; they fire in time order, once per pass of the state.
@@ -26,10 +27,10 @@ struct AnimationEvent {
     float time = 0;         // normalized: 0 the state's start, 1 its end
     std::string component;  // receiver type; empty for any component with the operation
     std::string op;
-    Json arg;  // null when the operation takes none
+    Json args;  // {"arg": ...} or {"args": [...]}, or {} when the operation takes none
 
     // Reads one event. Throws LoadError (the JSON path and what was expected) when the time is
-    // outside 0 to 1, or when no component type has the operation with that argument.
+    // outside 0 to 1, or when no component type has the operation with those arguments.
     static AnimationEvent fromJson(const Json& j, const std::string& path);
     // A state's "events", sorted by time (equal times keep their file order).
     static std::vector<AnimationEvent> listFromJson(const Json& j, const std::string& path);

@@ -115,13 +115,15 @@ TEST(AnimationEvent, BadEventsAreRefusedNamingTheSpot) {
              Case{R"({"time": -0.1, "op": "Add", "arg": 1})", "events[0].time: expected"},
              Case{R"({"op": "Add", "arg": 1})", "events[0].time"},
              Case{R"({"time": 0.5, "op": "NoSuchOperation"})", "no component type has"},
-             Case{R"({"time": 0.5, "op": "Add", "arg": "ten"})", "\"Add\" taking string"},
+             Case{R"({"time": 0.5, "op": "Add", "arg": "ten"})",
+                  "\"Add\" taking {\"arg\":\"ten\"}"},
              Case{R"({"time": 0.5, "op": "Add"})", "taking no argument"},
              Case{R"({"time": 0.5, "component": "Nobody", "op": "Add", "arg": 1})",
                   "unknown component type \"Nobody\""},
              Case{R"({"time": 0.5, "component": "Animator", "op": "Add", "arg": 1})",
                   "Animator has a bindable operation"},
-             Case{R"({"time": 0.5, "op": "Add", "arg": [1]})", "expected a bool, a number"},
+             Case{R"({"time": 0.5, "op": "Add", "args": [1, 2]})",
+                  "\"Add\" taking {\"args\":[1,2]}"},
              Case{R"({"time": 0.5, "op": "Add", "arg": 1, "when": 2})", "events[0].when: unknown"},
          }) {
         SCOPED_TRACE(c.event);
