@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver/driver_process.h"
+#include "test_support/driver_process.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
