@@ -24,7 +24,9 @@ bool leaving(const Collider* c) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : System(world), scene_(std::make_unique<CollisionScene>()) {}
+    : System(world), scene_(std::make_unique<CollisionScene>()) {
+    resetLayerCollisions();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // The world tears its systems down before its objects: let the components forget us, so
@@ -121,6 +123,26 @@ Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
         if (auto it = bodyOf_.find(&t->gameObject()); it != bodyOf_.end())
             if (!it->second->destroyPending()) return it->second;
     return nullptr;
+}
+
+// ---------------------------------------------------------------- layers
+
+void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
+    auto& a = layerMasks_[static_cast<std::size_t>(layerA)];
+    auto& b = layerMasks_[static_cast<std::size_t>(layerB)];
+    const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    a = collide ? a | bitB : a & ~bitB;
+    b = collide ? b | bitA : b & ~bitA;
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return true;
+    return (layerMasks_[static_cast<std::size_t>(layerA)] >> layerB) & 1u;
+}
+
+void PhysicsWorld::resetLayerCollisions() {
+    layerMasks_.fill(~0u);
 }
 
 // ---------------------------------------------------------------- the step

@@ -25,6 +25,7 @@
 //   - objects created during the calls take part from the next step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -57,6 +58,15 @@ class PhysicsWorld final : public System {
     // Whether overlap queries find trigger colliders (on by default).
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+
+    // Which layers can pair: symmetric, every layer sees every layer until told otherwise. An
+    // object whose layer is outside 0 to 31 pairs with every layer; setting such a layer does
+    // nothing.
+    static constexpr int kLayerCount = 32;
+    void setLayerCollision(int layerA, int layerB, bool collide);
+    bool layersCollide(int layerA, int layerB) const;
+    // Back to every layer seeing every layer.
+    void resetLayerCollisions();
 
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(const glm::vec3& g) { gravity_ = g; }
@@ -106,6 +116,7 @@ class PhysicsWorld final : public System {
     bool eventStillValid(const Event& e) const;
 
     std::unique_ptr<CollisionScene> scene_;
+    std::array<std::uint32_t, kLayerCount> layerMasks_;  // bit b of [a]: layers a and b pair
     std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
     std::vector<Rigidbody*> bodies_;    // registered, likewise
     std::unordered_map<const GameObject*, Rigidbody*> bodyOf_;  // first registered per object

@@ -1,0 +1,43 @@
+// Lane stress walkers: walking, hits and going back to the pool.
+#include "stress/LaneWalker.h"
+
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/tween/tweens.h"
+#include "stress/LaneStressDirector.h"
+
+HOLDFAST_REGISTER_COMPONENT(LaneWalker);
+
+void LaneWalker::Reflect(engine::TypeBuilder<LaneWalker>& t) {
+    t.field("hitPoints", &LaneWalker::hitPoints);
+}
+
+void LaneWalker::Begin(const glm::vec3& start) {
+    hitPoints = kHitPoints;
+    live_ = true;
+    engine::Transform& t = transform();
+    t.setPosition(start);
+    gameObject().setActive(true);
+    walk_ = engine::tween::moveZ(t, 0.f, start.z / kSpeed)
+                .setEase(engine::tween::Ease::Linear)
+                .setTimeMode(engine::tween::TimeMode::Fixed);
+}
+
+void LaneWalker::End() {
+    if (!live_) return;
+    live_ = false;
+    walk_.kill();
+    gameObject().setActive(false);
+}
+
+bool LaneWalker::TakeHit() {
+    if (!live_) return false;
+    if (--hitPoints > 0) return false;
+    if (LaneStressDirector* d = director_.get()) d->WalkerLeft(*this, true);
+    End();
+    return true;
+}
+
+void LaneWalker::OnDestroy() {
+    walk_.kill();
+}
