@@ -28,6 +28,9 @@ constexpr float kMinExtent = 1e-4f;
 // re-enters the tree only every few steps.
 constexpr float kLeafMargin = 0.1f;
 constexpr float kMaxLeafLead = 2.f;
+// How many of its last moves a re-entered leaf reaches ahead: longer leaves pair a little more
+// often, shorter ones re-enter their tree more often, and re-entry is the dearer of the two.
+constexpr float kLeadMoves = 4.f;
 // A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
 // the walk short and local; one that jumped re-enters from the root.
 constexpr int kLocalReinsertLevels = 3;
@@ -245,8 +248,20 @@ void CollisionScene::insert(ColliderProxy& p, Collider& c) {
 void CollisionScene::remove(Collider& c) {
     if (!c.proxy_ || !c.proxy_->leaf) return;
     ColliderProxy& p = *c.proxy_;
+    if (p.behind) {
+        p.behind = false;
+        --behind_[static_cast<std::size_t>(p.bucket)];
+    }
     treeOf(p).remove(p.leaf);
     p.leaf = nullptr;
+}
+
+void CollisionScene::planStep(const Sees& sees) {
+    std::uint64_t needed = 0;
+    for (int a = 0; a < kBuckets; ++a)
+        if (buckets_[static_cast<std::size_t>(a)].triggers.m_root)
+            needed |= sees[static_cast<std::size_t>(a)];
+    walkedSolids_ = needed;
 }
 
 void CollisionScene::sync(Collider& c) {
@@ -255,9 +270,43 @@ void CollisionScene::sync(Collider& c) {
     const std::uint64_t version = t.worldVersion();
     const ColliderShape local = c.shape();
     const int bucket = bucketOf(c.gameObject().layer());
-    if (version == p.version && local == p.local && c.isTrigger == p.trigger &&
-        bucket == p.bucket && p.leaf && !p.stale)
+    const bool same = c.isTrigger == p.trigger && bucket == p.bucket && p.leaf && !p.stale;
+    if (same && version == p.version && local == p.local) return;
+    // A solid on a layer no trigger looks at this step is left where it was until a walk or a
+    // query needs its tree: shots' bodies, say, fly without re-entering a tree nobody reads.
+    if (same && !p.trigger && !((walkedSolids_ >> bucket) & 1u)) {
+        if (!p.behind) {
+            p.behind = true;
+            ++behind_[static_cast<std::size_t>(bucket)];
+        }
         return;
+    }
+    syncNow(c);
+}
+
+void CollisionScene::catchUp(int bucket) {
+    auto& count = behind_[static_cast<std::size_t>(bucket)];
+    if (count == 0) return;
+    btDbvt& tree = buckets_[static_cast<std::size_t>(bucket)].solids;
+    candidates_.clear();
+    Gather gather(candidates_);
+    tree.enumLeaves(tree.m_root, gather);
+    // Collected first: bringing a leaf up to date changes the tree being enumerated.
+    for (ColliderProxy* p : candidates_)
+        if (p->behind) syncNow(*p->owner);
+    candidates_.clear();
+}
+
+void CollisionScene::syncNow(Collider& c) {
+    ColliderProxy& p = *c.proxy_;
+    const Transform& t = *p.transform;
+    const std::uint64_t version = t.worldVersion();
+    const ColliderShape local = c.shape();
+    const int bucket = bucketOf(c.gameObject().layer());
+    if (p.behind) {
+        p.behind = false;
+        --behind_[static_cast<std::size_t>(p.bucket)];
+    }
 
     const glm::vec3 scale = t.lossyScale();
     const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
@@ -280,7 +329,7 @@ void CollisionScene::sync(Collider& c) {
         btDbvt& tree = treeOf(p);
         tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
         btDbvtVolume bounds = boundsOf(p.volume);
-        tree.update(p.leaf, bounds, bt(move), kLeafMargin);
+        tree.update(p.leaf, bounds, bt(move * kLeadMoves), kLeafMargin);
     }
     p.lastCenter = p.volume.a;
 }
@@ -307,6 +356,7 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
         const std::uint64_t seen = sees[static_cast<std::size_t>(a)];
         for (int b = 0; b < kBuckets; ++b) {
             if (!((seen >> b) & 1u)) continue;
+            catchUp(b);
             Bucket& other = buckets_[static_cast<std::size_t>(b)];
             if (other.solids.m_root)
                 triggers.collideTTpersistentStack(other.solids.m_root, triggers.m_root, gather);
@@ -332,6 +382,7 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
                 out.push_back(c->owner);
         }
     };
+    for (int b = 0; b < kBuckets; ++b) catchUp(b);
     for (const Bucket& b : buckets_) {
         if (b.solids.m_root) test(b.solids);
         if (triggers && b.triggers.m_root) test(b.triggers);

@@ -41,6 +41,7 @@ struct ColliderProxy {
     std::uint64_t version = 0;  // the transform's world version last applied
     bool trigger = false;
     bool stale = true;           // rebuild the volume at the next sync, whatever it compares
+    bool behind = false;         // moved or changed since its leaf was last brought up to date
     int bucket = -1;             // the layer whose trees hold the leaf
     btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
     int contacts = 0;            // the physics world's contacts that name this collider
@@ -69,8 +70,12 @@ class CollisionScene {
 
     void add(Collider& c);
     void remove(Collider& c);
+    // Which solid trees this step's walk reads (those seen by a layer holding triggers), so that
+    // sync can leave the others be; before the step's syncs.
+    void planStep(const Sees& sees);
     // Brings the volume up to date with the collider's transform and fields; cheap when nothing
-    // changed.
+    // changed. A solid whose tree the step does not read is only marked, and brought up to date
+    // when a walk or a query reads its tree.
     void sync(Collider& c);
 
     // Every pair of colliders whose volumes overlap (touching counts) with at least one trigger,
@@ -86,10 +91,15 @@ class CollisionScene {
         btDbvt triggers;
     };
     void insert(ColliderProxy& p, Collider& c);
+    void syncNow(Collider& c);
+    // Brings every marked leaf of the bucket's solid tree up to date.
+    void catchUp(int bucket);
     btDbvt& treeOf(const ColliderProxy& p);
     void query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi);
 
     std::array<Bucket, kBuckets> buckets_;
+    std::array<int, kBuckets> behind_{};      // marked solids per bucket
+    std::uint64_t walkedSolids_ = ~0ull;      // until planned, every tree is kept up to date
     btNodeStack stack_;                       // reused by the tree walks
     std::vector<ColliderProxy*> candidates_;  // likewise
 };

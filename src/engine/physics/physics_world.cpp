@@ -162,19 +162,26 @@ void PhysicsWorld::resetLayerCollisions() {
 void PhysicsWorld::physicsStep(float dt) {
     ++steps_;
     integrate(dt);
+    scene_->planStep(sees());
     syncColliders();
     findOverlaps();
     mergeContacts();
     dispatchEvents();
 }
 
-void PhysicsWorld::findOverlaps() {
+static_assert(CollisionScene::kBuckets == PhysicsWorld::kLayerCount + 1);
+
+CollisionScene::Sees PhysicsWorld::sees() const {
     CollisionScene::Sees sees{};
     constexpr std::uint64_t outOfRange = 1ull << (CollisionScene::kBuckets - 1);
     for (int a = 0; a < kLayerCount; ++a)
         sees[static_cast<std::size_t>(a)] = layerMasks_[static_cast<std::size_t>(a)] | outOfRange;
     sees[CollisionScene::kBuckets - 1] = ~0ull;
-    scene_->detect(sees, touching_);
+    return sees;
+}
+
+void PhysicsWorld::findOverlaps() {
+    scene_->detect(sees(), touching_);
     found_.clear();
     for (auto [a, b] : touching_) {
         if (a->creationOrder() > b->creationOrder()) std::swap(a, b);

@@ -114,6 +114,8 @@ class PhysicsWorld final : public System {
 
     void integrate(float dt);
     void syncColliders();
+    // The layer matrix in the collision scene's terms.
+    std::array<std::uint64_t, kLayerCount + 1> sees() const;
     // This step's overlaps that qualify, sorted like contacts_ (into found_).
     void findOverlaps();
     // Merges last step's contacts with this step's overlaps: the new contact list and the calls
