@@ -18,15 +18,22 @@ void LaneWalker::Begin(const glm::vec3& start) {
     engine::Transform& t = transform();
     t.setPosition(start);
     gameObject().setActive(true);
-    walk_ = engine::tween::moveZ(t, 0.f, start.z / kSpeed)
+    // The walk is made once and replayed from each new start, so a steady lane makes no tweens.
+    const float duration = start.z / kSpeed;
+    if (walk_) {
+        walk_.setDuration(duration).replay();
+        return;
+    }
+    walk_ = engine::tween::moveZ(t, 0.f, duration)
                 .setEase(engine::tween::Ease::Linear)
-                .setTimeMode(engine::tween::TimeMode::Fixed);
+                .setTimeMode(engine::tween::TimeMode::Fixed)
+                .setAutoKill(false);
 }
 
 void LaneWalker::End() {
     if (!live_) return;
     live_ = false;
-    walk_.kill();
+    walk_.pause();
     gameObject().setActive(false);
 }
 

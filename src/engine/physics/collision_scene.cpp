@@ -30,7 +30,7 @@ constexpr float kLeafMargin = 0.1f;
 constexpr float kMaxLeafLead = 2.f;
 // How many of its last moves a re-entered leaf reaches ahead: longer leaves pair a little more
 // often, shorter ones re-enter their tree more often, and re-entry is the dearer of the two.
-constexpr float kLeadMoves = 4.f;
+constexpr float kLeadMoves = 8.f;
 // A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
 // the walk short and local; one that jumped re-enters from the root.
 constexpr int kLocalReinsertLevels = 3;
