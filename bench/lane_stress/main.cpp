@@ -3,9 +3,10 @@
 // one line of JSON.
 //
 //   lane_stress [--walkers 250,1000,4000] [--projectiles P] [--frames 3000] [--warmup 250]
-//               [--seed 1] [--loop both|engine|direct] [--check]
+//               [--seed 1] [--loop both|engine|direct] [--check] [--check-no-alloc]
 //
 // --check: exit with 1 unless every loop run has fired and killed.
+// --check-no-alloc: exit with 1 if a measured frame of any run called operator new.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,30 +22,36 @@
 
 namespace {
 
-// Runs `run` in a child; answers whether it reported shots and kills above zero.
+struct Verdict {
+    bool fired = false;  // shots and kills above zero
+    bool noAlloc = false;
+};
+
+// Runs `run` in a child and hears what it found.
 template <class Run>
-bool inChild(Run&& run) {
+Verdict inChild(Run&& run) {
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) return {};
     if (pid == 0) {
         close(fds[0]);
         const LaneResult r = run();
         const std::string line = toJson(r) + "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
-        const char ok = r.kills > 0 && r.shots > 0 ? 1 : 0;
-        (void)!write(fds[1], &ok, 1);
+        const char found[2] = {r.kills > 0 && r.shots > 0, r.allocsPerFrame == 0};
+        (void)!write(fds[1], found, 2);
         _exit(0);
     }
     close(fds[1]);
-    char ok = 0;
-    const bool got = read(fds[0], &ok, 1) == 1;
+    char found[2] = {0, 0};
+    const bool got = read(fds[0], found, 2) == 2;
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return got && ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool clean = got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return {clean && found[0], clean && found[1]};
 }
 
 }  // namespace
@@ -55,7 +62,7 @@ int main(int argc, char** argv) {
     std::vector<int> sizes{250, 1000, 4000, 8000, 16000};
     LaneSettings s;
     std::string loop = "both";
-    bool check = false;
+    bool check = false, checkNoAlloc = false;
     app.add_option("--walkers", sizes, "Walker counts to run, one run of each loop per count")
         ->delimiter(',')
         ->check(CLI::Range(0, 1000000));
@@ -68,14 +75,27 @@ int main(int argc, char** argv) {
     app.add_option("--loop", loop, "Which loops to run")
         ->check(CLI::IsMember({"both", "engine", "direct"}));
     app.add_flag("--check", check, "Fail unless every run fired and killed");
+    app.add_flag("--check-no-alloc", checkNoAlloc, "Fail if a measured frame allocated");
     CLI11_PARSE(app, argc, argv);
 
-    bool allOk = true;
+    bool fired = true, noAlloc = true;
+    auto take = [&](const Verdict& v) {
+        fired = fired && v.fired;
+        noAlloc = noAlloc && v.noAlloc;
+    };
     for (int n : sizes) {
         LaneSettings run = s;
         run.walkers = n;
-        if (loop != "direct") allOk = inChild([&] { return runEngineLane(run); }) && allOk;
-        if (loop != "engine") allOk = inChild([&] { return runDirectLane(run); }) && allOk;
+        if (loop != "direct") take(inChild([&] { return runEngineLane(run); }));
+        if (loop != "engine") take(inChild([&] { return runDirectLane(run); }));
     }
-    return check && !allOk ? 1 : 0;
+    if (check && !fired) {
+        std::fprintf(stderr, "lane_stress: a run fired no shot or killed no walker\n");
+        return 1;
+    }
+    if (checkNoAlloc && !noAlloc) {
+        std::fprintf(stderr, "lane_stress: a measured frame allocated\n");
+        return 1;
+    }
+    return 0;
 }
