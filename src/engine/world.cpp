@@ -21,7 +21,7 @@ void guarded(Log& log, const Component& c, const char* what, F&& f) {
 }  // namespace
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), log_(options_.echoLog), random_(options_.seed) {
+    : options_(std::move(options)), log_(options_.echoLog, options_.echoDebug), random_(options_.seed) {
     previousCurrent_ = g_current;
     g_current = this;
     if (!options_.dataFolder.empty()) settings_.open(options_.dataFolder / "settings.json", log_);

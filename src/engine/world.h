@@ -36,6 +36,7 @@ struct WorldOptions {
     std::filesystem::path dataFolder;  // where settings and save files live; created on first use
     std::uint64_t seed = 1;
     bool echoLog = true;
+    bool echoDebug = false;  // debug lines are echoed too (--verbose); they are always kept
 };
 
 class World {
