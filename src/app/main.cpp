@@ -102,8 +102,10 @@ int runHeadless(const Options& o) {
         runDriver(world, o);
     } else {
         const long frames = o.frames < 0 ? 600 : o.frames;
-        for (long i = 0; i < frames; ++i) world.frame(static_cast<float>(o.dt));
+        for (long i = 0; i < frames && !world.quitRequested(); ++i)
+            world.frame(static_cast<float>(o.dt));
     }
+    world.applicationQuit();
     world.settings().flush(world.log());
     return 0;
 }

@@ -548,6 +548,23 @@ void World::runDelayedCalls() {
     }
 }
 
+void World::applicationFocus(bool focused) {
+    g_current = this;
+    // Handles of a snapshot: a call may create or destroy components.
+    std::vector<Handle<Component>> all(components_.begin(), components_.end());
+    for (const Handle<Component>& h : all)
+        if (Component* c = h.get(); c && c->awoken_ && !c->destroyPending())
+            guarded(log_, *c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+}
+
+void World::applicationQuit() {
+    g_current = this;
+    std::vector<Handle<Component>> all(components_.begin(), components_.end());
+    for (const Handle<Component>& h : all)
+        if (Component* c = h.get(); c && c->awoken_ && !c->destroyPending())
+            guarded(log_, *c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
 void World::endOfFrame() {
     carryOutDestructions();
     if (scenePending_) {

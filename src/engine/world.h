@@ -92,6 +92,16 @@ public:
         return out;
     }
 
+    // ---- the application around the world
+    // Tells every awake component, in creation order, that the window gained or lost focus.
+    void applicationFocus(bool focused);
+    // Tells every awake component, in creation order, that the application ends. Front ends
+    // call it once, when their loop is over, before the settings are flushed.
+    void applicationQuit();
+    // The game asks to end the application; the front end's loop stops after this frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // ---- building scenes and templates whole
     // While a build is open, new objects are not woken; closing it wakes the built roots in
     // document order. Builds nest; only the outermost close wakes.
@@ -208,6 +218,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool scenePending_ = false;
+    bool quitRequested_ = false;
 
     RoutineScheduler routines_;
     struct DelayedCall {
