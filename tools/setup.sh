@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Holdfast needs (only those missing), then configures and builds.
 #   tools/setup.sh [build-dir] [extra cmake args...]
+# HOLDFAST_JOBS limits the build's parallel jobs (default: every core).
 # HOLDFAST_TARGETS names the targets to build (default: everything, tests and benchmarks too).
+# Warnings are errors here, unlike a plain CMake build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,6 +42,6 @@ fi
 
 BUILD_DIR="${1:-build}"
 shift || true
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLDFAST_WERROR=ON "$@"
 read -r -a targets <<< "${HOLDFAST_TARGETS:-all}"
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$BUILD_DIR" -j "${HOLDFAST_JOBS:-$(nproc)}" --target "${targets[@]}"

@@ -10,7 +10,7 @@
 
 #include <sys/wait.h>
 
-#include "engine/driver/driver_process.h"
+#include "test_support/driver_process.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
