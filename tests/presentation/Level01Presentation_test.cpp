@@ -4,6 +4,7 @@
 
 #include "core/EnemySpawnerChannels.h"
 #include "core/WallChannels.h"
+#include "defence/Wall.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/object_path.h"
@@ -73,6 +74,32 @@ TEST(Level01Presentation, TheRigDrivesTheViewWidensItAtTheStartAndEasesBackOnAWi
         for (const auto& [name, plays] : level.emojis())
             EXPECT_EQ(plays, name == mood ? 3 : 0) << name;
     }
+}
+
+TEST(Level01Presentation, AWallHitShakesTheViewItsFallHarderAndTheViewComesBackToRest) {
+    Level01 level;
+    engine::Transform& view = engine::Camera::main(level.w)->transform();
+    const glm::vec3 rest = view.position();
+    Wall* wood = nullptr;
+    for (Wall* w : level.w.findObjectsOfType<Wall>())
+        if (w->gameObject().name() == "WoodWall") wood = w;
+    ASSERT_NE(wood, nullptr);
+    auto farthest = [&](Channel<>& hook, float seconds) {
+        hook.raise();
+        float most = 0;
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            level.w.frame(kDt);
+            most = std::max(most, glm::length(view.position() - rest));
+        }
+        level.run(0.3f);
+        EXPECT_LT(glm::length(view.position() - rest), 1e-4f);
+        return most;
+    };
+    const float hit = farthest(wood->enterEvent, 0.25f);
+    const float fall = farthest(wood->fallEvent, 0.5f);
+    EXPECT_GT(hit, 0.01f);
+    EXPECT_GT(fall, hit);
+    EXPECT_TRUE(engine::VirtualCamera::active(level.w));  // the rig still drives the view
 }
 
 TEST(Level01Presentation, ScenerySpotsEachGrowOnePropTheSameForTheSameSeed) {
