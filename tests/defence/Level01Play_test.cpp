@@ -15,7 +15,7 @@ using nlohmann::json;
 namespace {
 
 const std::string kBuy = "HUD/Shop/BuyButton0";
-const std::string kSoldierBuy = "HUD/Shop/SoldierButton";
+const std::string kSoldierBuy = "HUD/SoldierButton";
 const std::string kStart = "HUD/StartMenu/StartButton";
 constexpr int kBoardCells = 12;
 
