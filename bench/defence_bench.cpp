@@ -1,130 +1,162 @@
-// Whole headless frames of a defence lane: a standard wave of 1,000 walkers walking down the lane
-// into a wall that kills them, each kill paying through the coin counter and raising a money text.
+// Cost of one whole headless frame of a crowded defence: 1,000 walkers walking the lane, three
+// armed soldiers firing volleys at them, and 500 projectiles in flight.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
 
 #include <time.h>
 
-#include <glm/gtc/quaternion.hpp>
-
+#include "core/Tags.h"
 #include "defence/Enemy.h"
 #include "defence/EnemySpawner.h"
-#include "defence/Wall.h"
-#include "economy/EconomyManager.h"
-#include "engine/physics/box_collider.h"
-#include "engine/scene/asset_store.h"
-#include "engine/transform.h"
-#include "engine/ui/canvas.h"
-#include "flow/GameManager.h"
-#include "flow/LevelManager.h"
-#include "flow/Resource.h"
+#include "defence/Projectile.h"
+#include "defence/Soldier.h"
+#include "defence/Weapon.h"
+#include "engine/anim/animator.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/world.h"
+#include "input/WeaponSpeedUp.h"
 #include "presentation/PunchScale.h"
-#include "rewards/CoinsManager.h"
-#include "rewards/FeedbackManager.h"
-#include "rewards/MoneyFXObjectPool.h"
 
 namespace {
 
-using namespace Tovik::Common;
+constexpr int kWalkers = 1000;
+constexpr int kShotsInFlight = 500;
+constexpr int kEnemyLayer = 11;
+constexpr float kDt = 1.0f / 60.0f;
 
+// This thread's processor time: the shared machine is often busy, and wall time would count the
+// moments the frame was not running at all.
 double threadSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-constexpr int kWalkers = 1000;
-// Walker i comes 0.25 i s into the wave and takes 250 + 0.01 i s down to the wall, so once the
-// wave has spawned every walker is on the lane and they reach the wall a few a second.
-constexpr float kFirstStretch = 250;
+struct Battle {
+    engine::World world{quiet()};
 
-void BuildLane(engine::World& w) {
-    engine::GameObject& state = w.createObject("GameState");
-    auto& game = state.addComponent<GameManager>();
-    auto& coins = w.createObject("Coins", &state.transform()).addComponent<Resource>();
-    game.resources.emplace_back(&coins);
+    Battle() {
+        world.registerTemplate("Walker", [](engine::World& w, engine::GameObject& root) {
+            root.setLayer(kEnemyLayer);
+            auto& enemy = root.addComponent<Enemy>();
+            enemy.health = 1000000;  // nobody dies: the crowd stays as large
+            root.addComponent<PunchScale>();
+            auto& collider = root.addComponent<engine::CapsuleCollider>();
+            collider.radius = 0.3f;
+            collider.height = 1.6f;
+            auto& body = root.addComponent<engine::Rigidbody>();
+            body.isKinematic = true;
+            body.useGravity = false;
+            auto& model = w.createObject("Model", &root.transform());
+            model.addComponent<engine::Animator>().controller = "zombie";
+            model.addComponent<engine::SkinnedMeshRenderer>();
+        });
+        world.registerTemplate("Shot", [](engine::World&, engine::GameObject& root) {
+            root.addComponent<engine::Rigidbody>().useGravity = false;
+            auto& collider = root.addComponent<engine::SphereCollider>();
+            collider.isTrigger = true;
+            collider.radius = 0.15f;
+            auto& shot = root.addComponent<Projectile>();
+            shot.layer = kEnemyLayer;
+            shot.damage = 1;
+            shot.speed = 0.3f;
+        });
+        world.registerTemplate("Gun", [](engine::World& w, engine::GameObject& root) {
+            auto& gun = root.addComponent<Weapon>();
+            gun.projectile = w.findTemplate("Shot")->getComponent<Projectile>();
+            gun.range = 40;
+            gun.cooldown = 0.3f;
+            gun.power = 4;
+            auto& model = w.createObject("Model", &root.transform());
+            gun.model = &model;
+            gun.shootPosition = &w.createObject("Muzzle", &model.transform()).transform();
+            for (float yaw : {-12.0f, 12.0f}) {
+                auto& extra = w.createObject("Extra", &model.transform());
+                extra.transform().setLocalEulerAngles({0, yaw, 0});
+                gun.extraShootPositions.emplace_back(&extra.transform());
+            }
+        });
+        world.registerScene("Battle", [](engine::World& w) {
+            auto& line = w.createObject("Line");
+            line.transform().setPosition({0, 0, 5});
+            auto& player = w.createObject("Player");
+            player.transform().setPosition({0, 0, 2});
+            auto& points = w.createObject("RandomPoints");
+            for (int i = 0; i < 40; ++i)
+                w.createObject("Point", &points.transform())
+                    .transform()
+                    .setPosition(
+                        {-4.5f + 9.0f * float(i % 8) / 7.0f, 0, 20.0f + 10.0f * float(i / 8)});
+            auto& spawnerObject = w.createObject("Spawner");
+            spawnerObject.setTag(Tags::EnemySpawner);
+            spawnerObject.setActive(false);
+            auto& spawner = spawnerObject.addComponent<EnemySpawner>();
+            spawner.random = true;
+            spawner.standard = false;
+            spawner.line = &line.transform();
+            spawner.player = &player.transform();
+            spawner.enemyMoveTime = 600;  // a slow walk: the lane stays full while we measure
+            spawner.enemy = w.findTemplate("Walker");
+            spawner.randomSpawnPointsParent = &points;
+            spawner.cooldown = 0;
+            spawner.waveCount = 1;
+            spawnerObject.setActive(true);
 
-    engine::GameObject& level = w.createObject("LevelManager");
-    level.setTag("LevelManager");
-    level.addComponent<LevelManager>().numberOfResources = 1;
-    engine::GameObject& counter = w.createObject("CoinsManager");
-    counter.setTag("CoinsManager");
-    counter.addComponent<CoinsManager>();
-    engine::GameObject& shop = w.createObject("Shop");
-    shop.setTag("EconomyManager");
-    shop.addComponent<EconomyManager>();
+            auto& boost = w.createObject("Boost");
+            boost.setTag(Tags::WeaponSpeedUp);
+            boost.addComponent<WeaponSpeedUp>().maxTap = 10;
 
-    engine::GameObject& canvas = w.createObject("WorldCanvas");
-    canvas.setTag("WorldCanvas");
-    canvas.addComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
-    canvas.transform().setLocalScale(glm::vec3(0.01f));
-    engine::GameObject& feedback = w.createObject("FeedbackManager");
-    feedback.setTag("FeedbackManager");
-    auto& pool = feedback.addComponent<MoneyFXObjectPool>();
-    pool.objectToPool = w.findTemplate("MoneyText");
-    pool.amountToPool = 32;
-    feedback.addComponent<FeedbackManager>().moneyFxObjectPool = &pool;
-
-    engine::GameObject& wallObject = w.createObject("Wall");
-    wallObject.transform().setPosition({0, 0.5f, 4});
-    wallObject.transform().setLocalScale({12, 1, 0.4f});
-    wallObject.addComponent<engine::BoxCollider>().isTrigger = true;
-    auto& wall = wallObject.addComponent<Wall>();
-    wall.layer = 11;
-    wall.health = 1 << 30;
-    wallObject.addComponent<PunchScale>().punchVector = {0, 0.1f, 0.2f};
-
-    engine::GameObject& line = w.createObject("Line");
-    line.transform().setPosition({0, 0, 3});
-    engine::GameObject& player = w.createObject("Player");
-    player.transform().setPosition({0, 0, 1});
-    engine::GameObject& points = w.createObject("Points");
-    engine::Random& rnd = w.random();
-    for (int i = 0; i < kWalkers; ++i)
-        w.createObject("Point", &points.transform())
-            .transform()
-            .setPosition({rnd.range(-5, 5), 0, rnd.range(30, 80)});
-
-    engine::GameObject& spawnerObject = w.createObject("EnemySpawner");
-    spawnerObject.setTag("EnemySpawner");
-    spawnerObject.setActive(false);
-    auto& spawner = spawnerObject.addComponent<EnemySpawner>();
-    spawner.line = &line.transform();
-    spawner.player = &player.transform();
-    spawner.enemyMoveTime = kFirstStretch;
-    spawner.enemy = w.findTemplate("Walker");
-    spawner.standardSpawnPointsParent = &points;
-    spawner.cooldown = 0.01f;
-    spawner.waveCount = 1;
-    spawnerObject.setActive(true);
-}
-
-void BM_DefenceLaneFrame(benchmark::State& state) {
-    engine::World world(quiet());
-    world.system<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
-    world.registerScene("Lane", BuildLane);
-    world.loadSceneNow("Lane");
-    world.frame(0.02f);
-    auto& spawner = *world.findWithTag("EnemySpawner")->getComponent<EnemySpawner>();
-    spawner.StartWave(true);
-    world.frame(0.02f);
-    // One wave only: switching off lets the started one finish.
-    spawner.StartWave(false);
-    while (world.time().time < 0.25 * kWalkers + 1) world.frame(0.25f);
-    while (world.time().time < kFirstStretch + 2) world.frame(1 / 30.f);
-
-    const std::size_t before = spawner.Enemies().size();
-    const float coinsBefore = GameManager::Instance().GetResource(0);
-    for (auto _ : state) {
-        const double t0 = threadSeconds();
-        world.frame(1 / 60.f);
-        state.SetIterationTime(threadSeconds() - t0);
+            for (int i = 0; i < 3; ++i) {
+                auto& o = w.createObject("Soldier");
+                o.transform().setPosition({-1.8f + 1.8f * float(i), 0, 2.8f});
+                auto& soldier = o.addComponent<Soldier>();
+                auto& model = w.createObject("Model", &o.transform());
+                model.addComponent<engine::Animator>().controller = "soldier";
+                soldier.hand = &w.createObject("Hand", &model.transform());
+                soldier.hand->transform().setLocalPosition({0.2f, 0.8f, 0.3f});
+            }
+        });
+        world.loadSceneNow("Battle");
+        world.frame(kDt);
+        EnemySpawner& spawner = *world.findObjectOfType<EnemySpawner>();
+        spawner.StartWave(true);
+        while (static_cast<int>(spawner.Enemies().size()) < kWalkers) world.frame(kDt);
+        spawner.StartWave(false);
+        for (Soldier* s : world.findObjectsOfType<Soldier>())
+            world.instantiate(*world.findTemplate("Gun"), &s->hand->transform());
+        world.frame(kDt);
+        // Shots flying away over the empty side of the field, long-lived: always in flight.
+        for (int i = 0; i < kShotsInFlight; ++i) {
+            auto& shot =
+                world.instantiate(*world.findTemplate("Shot"),
+                                  {-5.0f + 10.0f * float(i % 50) / 49.0f, 1, -2.0f - float(i / 50)},
+                                  engine::quatFromEuler({0, 180, 0}));
+            auto* p = shot.getComponent<Projectile>();
+            p->speed = 0.0005f;
+            p->lifetime = 1e6f;
+        }
+        world.frame(kDt);
     }
-    state.counters["walkers"] = static_cast<double>(before);
-    state.counters["kills"] = static_cast<double>(before - spawner.Enemies().size());
-    state.counters["coins"] = GameManager::Instance().GetResource(0) - coinsBefore;
+};
+
+void BM_DefenceFrame(benchmark::State& state) {
+    Battle battle;
+    for (auto _ : state) {
+        const double begin = threadSeconds();
+        battle.world.frame(kDt);
+        state.SetIterationTime(threadSeconds() - begin);
+    }
+    int shots = 0;
+    for (const auto& o : battle.world.objects())
+        if (!o->isTemplate() && o->getComponent<Projectile>()) ++shots;
+    state.counters["walkers"] =
+        static_cast<double>(battle.world.findObjectOfType<EnemySpawner>()->Enemies().size());
+    state.counters["shots"] = shots;
 }
-BENCHMARK(BM_DefenceLaneFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefenceFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

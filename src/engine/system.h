@@ -13,7 +13,10 @@ public:
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
-    // Inside each physics step, after every FixedUpdate: simulate and report contacts.
+    // Inside each physics step, after every FixedUpdate and before any physicsStep: motion that
+    // the step's contacts must see (physics-step tweens).
+    virtual void beforePhysics(float /*dt*/) {}
+    // Inside each physics step, after every beforePhysics: simulate and report contacts.
     virtual void physicsStep(float /*dt*/) {}
     // After the frame's input snapshot, before Update: pointer events.
     virtual void afterInput() {}

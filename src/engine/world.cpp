@@ -514,6 +514,7 @@ void World::runFixedStep() {
         Component* c = components_[i];
         if (c->live_ && c->started_) guarded(log_, *c, "FixedUpdate", [&] { c->FixedUpdate(); });
     }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforePhysics(Time::kFixedDelta);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kFixedDelta);
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;

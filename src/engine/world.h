@@ -3,7 +3,8 @@
 //
 // One frame, in this order (frame()):
 //   1. advance time (scaled game time, real time);
-//   2. physics steps due at the fixed step of 0.02 s, each: pending starts, FixedUpdate, the
+//   2. physics steps due at the fixed step of 0.02 s, each: pending starts, FixedUpdate,
+//      physics-step tweens, the
 //      physics system's step and its trigger calls;
 //   3. input snapshot, then the UI event system;
 //   4. pending starts (so objects created last frame start before their first Update);

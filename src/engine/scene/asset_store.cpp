@@ -2,6 +2,7 @@
 #include "engine/scene/asset_store.h"
 
 #include "engine/object_path.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/file_load_context.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/object_reader.h"
@@ -32,7 +33,19 @@ void AssetStore::open(std::filesystem::path root) {
             world().log().errorf("{}; using the built-in layer names", layersError_);
         }
     }
+    applyLayerCollisions();
     installLoaders();
+}
+
+void AssetStore::applyLayerCollisions() {
+    // A folder that keeps no layers apart leaves a world without physics as it is.
+    PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
+    if (!physics && !layers_.restrictsCollisions()) return;
+    if (!physics) physics = &world().system<PhysicsWorld>();
+    const LayerTable::Masks& masks = layers_.collisionMasks();
+    for (int a = 0; a < LayerTable::kLayerCount; ++a)
+        for (int b = a; b < LayerTable::kLayerCount; ++b)
+            physics->setLayerCollision(a, b, (masks[static_cast<std::size_t>(a)] >> b) & 1u);
 }
 
 void AssetStore::installLoaders() {
