@@ -279,7 +279,7 @@ void CollisionScene::sync(Collider& c) {
         park(p, bucket);
         return;
     }
-    syncNow(c);
+    syncNow(c, version, local, bucket);
 }
 
 void CollisionScene::park(ColliderProxy& p, int bucket) {
@@ -312,11 +312,14 @@ void CollisionScene::catchUp(int bucket) {
 }
 
 void CollisionScene::syncNow(Collider& c) {
+    const ColliderProxy& p = *c.proxy_;
+    syncNow(c, p.transform->worldVersion(), c.shape(), bucketOf(c.gameObject().layer()));
+}
+
+void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderShape& local,
+                             int bucket) {
     ColliderProxy& p = *c.proxy_;
     const Transform& t = *p.transform;
-    const std::uint64_t version = t.worldVersion();
-    const ColliderShape local = c.shape();
-    const int bucket = bucketOf(c.gameObject().layer());
     unpark(p);
 
     const glm::vec3 scale = t.lossyScale();

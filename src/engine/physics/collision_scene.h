@@ -92,6 +92,8 @@ class CollisionScene {
     };
     void insert(ColliderProxy& p, Collider& c);
     void syncNow(Collider& c);
+    // The same, with what sync already read of the collider.
+    void syncNow(Collider& c, std::uint64_t version, const ColliderShape& local, int bucket);
     void park(ColliderProxy& p, int bucket);
     void unpark(ColliderProxy& p);
     // Puts every parked solid of the bucket back into its tree, up to date.
