@@ -52,12 +52,24 @@ float canvasDistance(const RaycastResult& r) {
     if (!cam) return 0;
     return cam->worldToScreenPoint(root->transform().position()).z;
 }
+
+// Every live component of type T, as findObjectsOfType lists them, without building the list:
+// the layout runs every frame, and the list would be allocated anew each time. `f` must not
+// create or destroy objects.
+template <class T, class F>
+void forEachLive(World& world, F&& f) {
+    for (const auto& o : world.objects())
+        if (o->activeInHierarchy())
+            for (const auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled()) f(*t);
+}
+
 }  // namespace
 
 void UiEvents::layout() {
     const glm::vec2 screen = world().input().screenSize();
-    for (Canvas* c : world().findObjectsOfType<Canvas>()) c->fitScreen(screen);
-    for (RectTransform* r : world().findObjectsOfType<RectTransform>()) r->followParent();
+    forEachLive<Canvas>(world(), [&](Canvas& c) { c.fitScreen(screen); });
+    forEachLive<RectTransform>(world(), [](RectTransform& r) { r.followParent(); });
 }
 
 std::vector<RaycastResult> UiEvents::raycastAll(glm::vec2 screenPoint) {
