@@ -18,6 +18,7 @@ LaneResult runEngineLane(const LaneSettings& s) {
     LaneStressConfig config;
     config.walkers = s.walkers;
     config.projectiles = s.projectileCap();
+    config.visuals = false;  // the workload is the simulation; meshes would only add objects
     registerLaneStressScene(world, config);
     LaneResult r;
     r.loop = "engine";
