@@ -52,6 +52,7 @@ float canvasDistance(const RaycastResult& r) {
     if (!cam) return 0;
     return cam->worldToScreenPoint(root->transform().position()).z;
 }
+
 }  // namespace
 
 void UiEvents::track(Canvas& canvas) {
