@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/ManagedList.h"
+#include "core/Saturating.h"
 #include "core/TovikSingleton.h"
+#include "flow/PlayerData.h"
 
 namespace Tovik::Common {
 
@@ -31,7 +33,7 @@ class GameManager : public TovikSingleton<GameManager> {
     void LoadGame();
     void SaveGame();
     void SetLevel(std::string level) { currentLevel = std::move(level); }
-    void IncreasePlayCount() { ++playCounter; }
+    void IncreasePlayCount() { playCounter = SaturatingIncrement(playCounter); }
     // A resource id outside `resources` is logged as an error and changes nothing.
     void IncreaseResource(int resourceId, float amount);
     float GetResource(int resourceId);
@@ -40,6 +42,9 @@ class GameManager : public TovikSingleton<GameManager> {
     Resource* CounterAt(int resourceId);
 
     void Start() override { LoadGame(); }
+
+  private:
+    void KeepInRange(PlayerData& record);
 };
 
 }  // namespace Tovik::Common

@@ -194,7 +194,7 @@ TEST(Driver, SecondsRunWholeFramesOfGameTimeAndRefuseAStoppedClock) {
     a = d.send({{"cmd", "frames"}, {"n", 2}});
     EXPECT_EQ(a["frame"], 15);
     EXPECT_NEAR(a["time"].get<double>(), 1.6, 1e-5);  // game time stood still
-    expectError(d.send({{"cmd", "timescale"}, {"value", -1}}), "value: expected a time scale of 0");
+    expectError(d.send({{"cmd", "timescale"}, {"value", -1}}), "value: expected a time scale from 0 to 100");
     expectError(d.send({{"cmd", "frames"}, {"n", -1}}), "n: expected a whole number of 0 or more");
     expectError(d.send({{"cmd", "frames"}, {"n", 1.5}}), "n: expected a whole number");
 }
