@@ -19,10 +19,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "platform/desktop_app.h"
-#include "platform/frame_renderer.h"
-#include "platform/gl_window.h"
-#include "platform/render_target.h"
+#include "platform/window/desktop_app.h"
+#include "platform/render/frame_renderer.h"
+#include "platform/window/gl_window.h"
+#include "platform/render/render_target.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Holdfast needs (only those missing), then configures and builds.
 #   tools/setup.sh [build-dir] [extra cmake args...]
+# HOLDFAST_JOBS limits the build's parallel jobs (default: every core).
+# Warnings are errors here, unlike a plain CMake build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,5 +34,5 @@ fi
 
 BUILD_DIR="${1:-build}"
 shift || true
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOLDFAST_WERROR=ON "$@"
+cmake --build "$BUILD_DIR" -j "${HOLDFAST_JOBS:-$(nproc)}"

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: once in a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; then checks that the other build types and clang build cleanly.
+# HOLDFAST_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="$(nproc)"
+export HOLDFAST_JOBS="${HOLDFAST_JOBS:-$(nproc)}"
+jobs="$HOLDFAST_JOBS"
+
+# Only the tests that drive a real window (label `window`) are tried again: Mesa's software
+# renderer can stumble when every core is busy. Any other test must pass the first time.
+run_tests() {
+  (cd "$1" && ctest --output-on-failure -j "$jobs" -LE window &&
+    ctest --output-on-failure -j "$jobs" -L window --repeat until-pass:3)
+}
 
 tools/setup.sh build
-# A test that fails is run up to twice more before it counts: the few that drive a real window
-# through Mesa's software renderer can stumble when every core is busy.
-(cd build && ctest --output-on-failure -j "$jobs" --repeat until-pass:3)
+run_tests build
 
 # Line tables are enough for the sanitizers' reports and keep the second build short.
 tools/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
@@ -16,4 +23,6 @@ tools/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-(cd build-asan && ctest --output-on-failure -j "$jobs" --repeat until-pass:3)
+run_tests build-asan
+
+tools/build-matrix.sh

@@ -16,9 +16,9 @@
 #include "engine/scene/asset_check.h"
 #include "engine/scene/asset_store.h"
 #include "engine/world.h"
-#include "platform/AnalyticsFile.h"
-#include "platform/HapticsSdl.h"
-#include "platform/desktop_app.h"
+#include "platform/services/AnalyticsFile.h"
+#include "platform/services/HapticsSdl.h"
+#include "platform/window/desktop_app.h"
 
 namespace {
 

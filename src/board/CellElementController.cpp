@@ -64,7 +64,7 @@ void CellElementController::StartMerge(engine::Handle<GridCell> gridCell) {
         startRoutine(Merge(other));
         return;
     }
-    if (other && !isSelf) {
+    if ((other && !isSelf) || !gridCell->Accepts(*this)) {
         ResetPosition();
         return;
     }

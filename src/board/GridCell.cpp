@@ -27,6 +27,10 @@ bool GridCell::IsEmpty() {
     return !cellElement;
 }
 
+bool GridCell::Accepts(const CellElementController&) {
+    return true;
+}
+
 void GridCell::PlaySamePowerEffect(engine::Handle<CellElementController> cellElementController) {
     if (!cellElement || !cellElementController) return;
     if (cellElement == cellElementController) return;

@@ -17,6 +17,8 @@ class GridCell : public engine::Component {
     virtual void SetCellElement(engine::Handle<CellElementController> newCell);
     virtual void ResetCellElement();
     virtual bool IsEmpty();
+    // Whether a dropped element may move onto this cell; a refused one goes back to its cell.
+    virtual bool Accepts(const CellElementController& element);
 
     void PlaySamePowerEffect(engine::Handle<CellElementController> cellElementController);
     void StopSamePowerEffect();

@@ -1,10 +1,11 @@
-// The walls' static channel, here in the common layer so that the HUD can listen to it before
-// the defence code exists; Wall derives from it, so the channel reads Wall::levelFailEvent.
+// The walls' static channel. It lives in the common layer so that the HUD and the board, which
+// may not include the defence, can listen to it; Wall derives from this struct, so in the
+// defence the channel reads Wall::levelFailEvent.
 #pragma once
 
 #include "core/Channel.h"
 
 struct WallChannels {
-    // Raised when a wall falls with no other wall standing.
+    // Raised when a wall falls with no other wall standing: the level is lost.
     static inline Channel<> levelFailEvent;
 };

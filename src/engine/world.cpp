@@ -575,7 +575,7 @@ void World::runDelayedCalls() {
         Component* c = d.target.get();
         if (!c) continue;
         const OpInfo* op = c->typeInfo().findOp(d.op);
-        if (!op || op->arg != ArgKind::None) {
+        if (!op || !op->params.empty()) {
             log_.errorf("delayed call: {} has no operation {} without arguments",
                         c->typeInfo().name, d.op);
             continue;

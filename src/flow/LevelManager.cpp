@@ -33,7 +33,12 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .field("lateStartDelay", &LevelManager::lateStartDelay)
         .field("coinsManagers", &LevelManager::coinsManagers)
         .readOnly("_uiManager", &LevelManager::_uiManager);
-    t.op("GameStarted", &LevelManager::GameStarted)
+    t.op("SetResource", &LevelManager::SetResource)
+        .op("UpdateResource", &LevelManager::UpdateResource)
+        .op("AddCoinsManager", &LevelManager::AddCoinsManager)
+        .op("Fade", &LevelManager::Fade)
+        .op("SetRewards", &LevelManager::SetRewards)
+        .op("GameStarted", &LevelManager::GameStarted)
         .op("StartLevel", &LevelManager::StartLevel)
         .op("StartLevelAfterSticky", &LevelManager::StartLevelAfterSticky)
         .op("StickyNotes", &LevelManager::StickyNotes)

@@ -16,7 +16,16 @@ void Tweener::Reflect(engine::TypeBuilder<Tweener>& t) {
         .field("punchLoopVector", &Tweener::punchLoopVector)
         .field("rotateLoopVector", &Tweener::rotateLoopVector)
         .readOnly("_sequence", &Tweener::_sequence);
-    t.op("KillSequence", &Tweener::KillSequence);
+    t.op("Move", &Tweener::Move)
+        .op("MoveLoop", &Tweener::MoveLoop)
+        .op("RotateLoop", &Tweener::RotateLoop)
+        .op("MoveAndDisable", &Tweener::MoveAndDisable)
+        .op("MoveAndDestroy", &Tweener::MoveAndDestroy)
+        .op("Rotate", &Tweener::Rotate)
+        .op("Punch", &Tweener::Punch)
+        .op("PunchLoop", &Tweener::PunchLoop)
+        .op("FadeColor", &Tweener::FadeColor)
+        .op("KillSequence", &Tweener::KillSequence);
 }
 
 void Tweener::Move(glm::vec3 pos, float moveTime) {

@@ -88,7 +88,7 @@ TEST_F(ChannelTest, BindingsRunAfterCodeListenersAndCopiesKeepOnlyBindings) {
     auto& target = w.createObject("T").addComponent<Probe>();
     auto& a = make("a");
     ch.add(a, [&] { out.push_back(target.counter == 0 ? "code-first" : "late"); });
-    ch.bindings.entries.push_back({engine::Handle<engine::Component>(&target), "Add", 5});
+    ch.bindings.entries.push_back({engine::Handle<engine::Component>(&target), "Add", {5}});
     ch.raise();
     EXPECT_EQ(out, std::vector<std::string>{"code-first"});
     EXPECT_EQ(target.counter, 5);

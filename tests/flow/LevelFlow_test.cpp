@@ -264,6 +264,27 @@ TEST_F(FlowTest, RewardSlots) {
     EXPECT_TRUE(world->log().contains(LogLevel::Error, "reward panel 2 has no slot 3"));
 }
 
+TEST_F(FlowTest, OperationsWithSeveralArgumentsAreBindable) {
+    StartGame();
+    using engine::Value;
+    const auto& type = engine::TypeRegistry::instance().of<Tovik::Common::LevelManager>();
+    auto call = [&](const char* op, std::vector<Value> args) {
+        const engine::OpInfo* info = type.findOp(op);
+        ASSERT_NE(info, nullptr) << op;
+        info->call(Level(), args);
+    };
+    call("SetResource", {Value(0), Value(40.f)});
+    call("UpdateResource", {Value(0), Value(2.5f)});
+    EXPECT_EQ(Label(0), "42.5");
+    const engine::Color gold{1, 0.8f, 0, 1};
+    call("SetRewards", {Value(2), Value(2), Value(std::string("Gun")),
+                        Value(std::string("gun.png")), Value(gold)});
+    EXPECT_EQ(Hud().rewardName2[1]->text, "Gun");
+    EXPECT_EQ(Hud().rewardName2[1]->color, gold);
+    EXPECT_EQ(type.findOp("Fade")->signature(), "(float, float)");
+    EXPECT_EQ(type.findOp("AddCoinsManager")->signature(), "component");
+}
+
 TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
     StartGame();
     Game().SetLevel("Removed");

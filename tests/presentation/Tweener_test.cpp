@@ -121,3 +121,30 @@ TEST(Tweener, FadeColorTweensEveryChannelOfTheImageAndRotateFacesAPoint) {
     EXPECT_NEAR(f.z, -1, 1e-5f);
     EXPECT_EQ(tw::manager(w).count(), 0);  // no tween for a look-at
 }
+
+TEST(Tweener, OperationsAreBindableWithTheirArguments) {
+    World w(quietWorld());
+    Tweener& t = tweenerOn(w);
+    t.gameObject().setActive(true);
+    using engine::Value;
+    const auto& type = engine::TypeRegistry::instance().of<Tweener>();
+    struct Case {
+        const char* op;
+        const char* takes;
+    };
+    for (const Case& c :
+         {Case{"Move", "(vector3, float)"}, Case{"MoveLoop", "(float, float)"},
+          Case{"RotateLoop", "(vector3, float)"}, Case{"MoveAndDestroy", "(vector3, float)"},
+          Case{"Rotate", "vector3"}, Case{"Punch", "(vector3, float, int, float)"},
+          Case{"FadeColor", "(colour, float)"}}) {
+        const engine::OpInfo* op = type.findOp(c.op);
+        ASSERT_NE(op, nullptr) << c.op;
+        EXPECT_EQ(op->signature(), c.takes) << c.op;
+    }
+    type.findOp("Move")->call(t, std::vector<Value>{Value(glm::vec3(0, 2, 0)), Value(0.5f)});
+    run(w, 0.6f);
+    EXPECT_NEAR(t.transform().position().y, 2, 1e-4);
+    // A list that does not fit the operation is refused before anything moves.
+    EXPECT_THROW(type.findOp("Move")->call(t, std::vector<Value>{Value(0.5f)}),
+                 std::invalid_argument);
+}

@@ -12,7 +12,9 @@ namespace {
 
 void storedSettings(Driver& d, const Json&, Json& answer) {
     Json all = Json::object();
-    for (const auto& [key, value] : d.world().settings().all()) {
+    for (const auto& entry : d.world().settings().all()) {
+        // Named, not bound: a lambda may not capture a structured binding before clang 16.
+        const auto& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
@@ -21,7 +23,7 @@ void storedSettings(Driver& d, const Json&, Json& answer) {
                                                               : "string";
                 all[key] = Json{{"type", type}, {"value", v}};
             },
-            value);
+            entry.second);
     }
     answer["settings"] = std::move(all);
 }

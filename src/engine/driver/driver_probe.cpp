@@ -40,6 +40,7 @@ void DriverProbe::Reflect(TypeBuilder<DriverProbe>& t) {
         .op("SetText", &DriverProbe::SetText)
         .op("SetTarget", &DriverProbe::SetTarget)
         .op("SetPeer", &DriverProbe::SetPeer)
+        .op("Arrange", &DriverProbe::Arrange)
         .op("Relay", &DriverProbe::Relay)
         .op("StoreSetting", &DriverProbe::StoreSetting)
         .op("Fail", &DriverProbe::Fail);
@@ -76,6 +77,16 @@ void DriverProbe::SetTarget(Handle<GameObject> v) {
 void DriverProbe::SetPeer(Handle<DriverProbe> v) {
     peer = v;
     record("SetPeer " + (v ? objectPath(v->gameObject()) : std::string("null")));
+}
+void DriverProbe::Arrange(int n, glm::vec2 at, glm::vec3 by, Color colour, Handle<GameObject> to) {
+    count = n;
+    point = at;
+    offset = by;
+    tint = colour;
+    target = to;
+    record(fmt::format("Arrange {} ({} {}) ({} {} {}) ({} {} {} {}) {}", n, at.x, at.y, by.x, by.y,
+                       by.z, colour.r, colour.g, colour.b, colour.a,
+                       to ? objectPath(*to) : std::string("null")));
 }
 void DriverProbe::Relay() {
     record("Relay");

@@ -45,6 +45,8 @@ class DriverProbe : public Component {
     void SetText(const std::string& v);
     void SetTarget(Handle<GameObject> v);
     void SetPeer(Handle<DriverProbe> v);
+    // Several arguments of several kinds, in one call.
+    void Arrange(int n, glm::vec2 at, glm::vec3 by, Color colour, Handle<GameObject> to);
     void Relay();
     void StoreSetting(const std::string& key);  // stores `count` under `key`
     void Fail();                                // throws, as a faulty operation would

@@ -1,9 +1,8 @@
 // Driver commands on scene objects and scenes: get, call, find, tree, scene, load.
-#include <climits>
-
 #include "engine/driver/driver.h"
 #include "engine/driver/path_write_context.h"
 #include "engine/object_path.h"
+#include "engine/reflect/arguments.h"
 #include "engine/scene/asset_store.h"
 #include "engine/world.h"
 
@@ -26,54 +25,28 @@ Component& componentOf(const GameObject& object, const std::string& type) {
     throw DriverError("the object " + objectPath(object) + " has no " + type);
 }
 
-Value argument(Driver& d, const OpInfo& op, const std::string& opName, const Json& cmd) {
-    const bool given = cmd.contains("arg");
-    if (op.arg == ArgKind::None) {
-        if (given) throw DriverError("arg: " + opName + " takes no argument");
-        return {};
+// Arguments of a `call` name objects by their path, as every other command does.
+class PathArguments : public LoadContext {
+  public:
+    explicit PathArguments(Driver& d) : d_(d) {}
+    GameObject* resolveObject(const Json& ref, const std::string& path) override {
+        if (!ref.is_string()) fail(path, "expected an object path or null");
+        return &d_.object(ref.get<std::string>());
     }
-    if (!given) throw DriverError("arg: " + opName + " takes " + argKindName(op.arg));
-    const Json& a = cmd["arg"];
-    auto wrong = [&]() -> DriverError {
-        return DriverError("arg: " + opName + " takes " + argKindName(op.arg) +
-                           (op.arg == ArgKind::Object || op.arg == ArgKind::Component
-                                ? " (an object path or null)"
-                                : ""));
-    };
-    switch (op.arg) {
-        case ArgKind::None:
-            break;
-        case ArgKind::Bool:
-            if (!a.is_boolean()) throw wrong();
-            return a.get<bool>();
-        case ArgKind::Int:
-            if (!a.is_number_integer() ||
-                (a.is_number_unsigned() && a.get<std::uint64_t>() > INT_MAX) ||
-                a.get<std::int64_t>() < INT_MIN || a.get<std::int64_t>() > INT_MAX)
-                throw wrong();
-            return a.get<int>();
-        case ArgKind::Float:
-            if (!a.is_number()) throw wrong();
-            return a.get<float>();
-        case ArgKind::String:
-            if (!a.is_string()) throw wrong();
-            return a.get<std::string>();
-        case ArgKind::Object:
-            if (a.is_null()) return Handle<GameObject>();
-            if (!a.is_string()) throw wrong();
-            return Handle<GameObject>(&d.object(a.get<std::string>()));
-        case ArgKind::Component: {
-            if (a.is_null()) return Handle<Component>();
-            if (!a.is_string()) throw wrong();
-            GameObject& o = d.object(a.get<std::string>());
-            for (const auto& c : o.components())
-                if (op.argComponentType->isInstance(*c)) return Handle<Component>(c.get());
-            throw DriverError("arg: the object " + a.get<std::string>() + " has no " +
-                              op.argComponentType->name);
-        }
+    Component* resolveComponent(const Json& ref, const TypeInfo& want,
+                                const std::string& path) override {
+        GameObject& o = *resolveObject(ref, path);
+        for (const auto& c : o.components())
+            if (want.isInstance(*c)) return c.get();
+        throw DriverError(path + ": the object " + ref.get<std::string>() + " has no " + want.name);
     }
-    return {};
-}
+    Asset* resolveAsset(const Json&, const TypeInfo&, const std::string& path) override {
+        fail(path, "data assets cannot be passed to a call");
+    }
+
+  private:
+    Driver& d_;
+};
 
 void call(Driver& d, const Json& cmd, Json&) {
     GameObject& object = d.object(Driver::string(cmd, "path"));
@@ -82,9 +55,15 @@ void call(Driver& d, const Json& cmd, Json&) {
     const OpInfo* op = c.typeInfo().findOp(opName);
     if (!op)
         throw DriverError("op: " + typeName(c) + " has no bindable operation \"" + opName + "\"");
-    const Value arg = argument(d, *op, opName, cmd);
+    std::vector<Value> args;
     try {
-        op->call(c, arg);
+        PathArguments paths(d);
+        args = readArguments(*op, cmd, paths, "");
+    } catch (const LoadError& e) {
+        throw DriverError(e.what());
+    }
+    try {
+        op->call(c, args);
     } catch (const std::exception& e) {
         // As a binding's call would be: logged, and the game goes on.
         d.world().log().errorf("exception in {}.{}: {}", typeName(c), opName, e.what());
@@ -156,12 +135,12 @@ void load(Driver& d, const Json& cmd, Json&) {
     d.world().loadScene(name);
 }
 
-const bool registered = Driver::registerCommand("call", {"path", "component", "op", "arg"}, call) &&
-                        Driver::registerCommand("get", {"path", "component", "field"}, get) &&
-                        Driver::registerCommand("find", {"tag", "name"}, find) &&
-                        Driver::registerCommand("tree", {"path"}, tree) &&
-                        Driver::registerCommand("scene", {}, scene) &&
-                        Driver::registerCommand("load", {"scene"}, load);
+const bool registered =
+    Driver::registerCommand("call", {"path", "component", "op", "arg", "args"}, call) &&
+    Driver::registerCommand("get", {"path", "component", "field"}, get) &&
+    Driver::registerCommand("find", {"tag", "name"}, find) &&
+    Driver::registerCommand("tree", {"path"}, tree) &&
+    Driver::registerCommand("scene", {}, scene) && Driver::registerCommand("load", {"scene"}, load);
 
 }  // namespace
 

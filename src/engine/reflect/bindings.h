@@ -1,5 +1,5 @@
 // Bindings: persistent calls that a scene description attaches to a button's click or to an
-// event channel field, each naming a target component, an operation and at most one argument.
+// event channel field, each naming a target component, an operation and its arguments.
 #pragma once
 
 #include <string>
@@ -14,11 +14,11 @@ class Log;
 struct Binding {
     Handle<Component> target;
     std::string op;
-    Value arg;
+    std::vector<Value> args;  // one per parameter of the operation
 };
 
 class Bindings {
-public:
+  public:
     std::vector<Binding> entries;
 
     // Calls every entry in order; a destroyed target is skipped.

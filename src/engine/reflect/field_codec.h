@@ -301,6 +301,21 @@ struct ArgTraits<std::string> {
     static const std::string& from(const Value& v) { return std::get<std::string>(v); }
 };
 template <>
+struct ArgTraits<glm::vec2> {
+    static constexpr ArgKind kind = ArgKind::Vector2;
+    static glm::vec2 from(const Value& v) { return std::get<glm::vec2>(v); }
+};
+template <>
+struct ArgTraits<glm::vec3> {
+    static constexpr ArgKind kind = ArgKind::Vector3;
+    static glm::vec3 from(const Value& v) { return std::get<glm::vec3>(v); }
+};
+template <>
+struct ArgTraits<Color> {
+    static constexpr ArgKind kind = ArgKind::Colour;
+    static Color from(const Value& v) { return std::get<Color>(v); }
+};
+template <>
 struct ArgTraits<Handle<GameObject>> {
     static constexpr ArgKind kind = ArgKind::Object;
     static Handle<GameObject> from(const Value& v) { return std::get<Handle<GameObject>>(v); }

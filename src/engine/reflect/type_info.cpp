@@ -22,6 +22,17 @@ const OpInfo* TypeInfo::findOp(std::string_view n) const {
     return nullptr;
 }
 
+std::string OpInfo::signature() const {
+    if (params.empty()) return argKindName(ArgKind::None);
+    if (params.size() == 1) return argKindName(params[0].kind);
+    std::string out = "(";
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (i) out += ", ";
+        out += argKindName(params[i].kind);
+    }
+    return out + ")";
+}
+
 bool TypeInfo::derivesFrom(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;
@@ -34,7 +45,8 @@ TypeRegistry& TypeRegistry::instance() {
     return registry;
 }
 
-void TypeRegistry::add(std::string name, std::type_index type, std::function<void(TypeInfo&)> describe) {
+void TypeRegistry::add(std::string name, std::type_index type,
+                       std::function<void(TypeInfo&)> describe) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = type;

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -28,8 +30,9 @@ namespace engine {
 
 // Base of everything the registry describes (components and data assets).
 class Reflected : public Handled {
-public:
-    // The registered description of this object's dynamic type; throws when it was never registered.
+  public:
+    // The registered description of this object's dynamic type; throws when it was never
+    // registered.
     const TypeInfo& typeInfo() const;
 };
 
@@ -42,11 +45,20 @@ struct FieldInfo {
     std::function<void(const Reflected& src, Reflected& dst, const CloneMap&)> copy;
 };
 
+struct ParamInfo {
+    ArgKind kind = ArgKind::None;
+    const TypeInfo* componentType = nullptr;  // for ArgKind::Component, the wanted type
+};
+
 struct OpInfo {
     std::string name;
-    ArgKind arg = ArgKind::None;
-    const TypeInfo* argComponentType = nullptr;  // for ArgKind::Component, the wanted type
-    std::function<void(Reflected&, const Value&)> call;
+    std::vector<ParamInfo> params;  // in call order; empty for an operation without arguments
+    // Takes exactly one value per parameter, each of its parameter's kind (std::invalid_argument
+    // otherwise); readArguments() builds such a list from a file or a driver command.
+    std::function<void(Reflected&, std::span<const Value>)> call;
+
+    // What it takes, for messages: "no argument", "int", "(vector3, float)".
+    std::string signature() const;
 };
 
 enum class TypeKind { Component, Asset };
@@ -67,7 +79,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     const TypeInfo* find(std::string_view name) const;
@@ -84,7 +96,7 @@ public:
     // register in another file are always complete before their subclasses copy them.
     void add(std::string name, std::type_index type, std::function<void(TypeInfo&)> describe);
 
-private:
+  private:
     struct Entry {
         std::unique_ptr<TypeInfo> info;
         std::function<void(TypeInfo&)> describe;
@@ -102,7 +114,7 @@ namespace engine {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // Fields registered for a base class come first, as the base declares them.
@@ -159,7 +171,8 @@ public:
             return FieldCodec<F>::toJson(get(static_cast<const T&>(o)), ctx);
         };
         if (set) {
-            f.fromJson = [set](Reflected& o, const Json& j, LoadContext& ctx, const std::string& p) {
+            f.fromJson = [set](Reflected& o, const Json& j, LoadContext& ctx,
+                               const std::string& p) {
                 F v{};
                 FieldCodec<F>::fromJson(v, j, ctx, p);
                 set(static_cast<T&>(o), v);
@@ -180,32 +193,39 @@ public:
             [](T& c, const bool& v) { c.setEnabled(v); });
     }
 
-    // A bindable operation taking nothing or one bool, int, float, string, object or component.
-    template <class R>
-    TypeBuilder& op(std::string name, R (T::*fn)()) {
+    // A bindable operation taking any number of bools, ints, floats, strings, objects,
+    // components, vectors and colours.
+    template <class R, class... A>
+    TypeBuilder& op(std::string name, R (T::*fn)(A...)) {
         OpInfo o;
         o.name = std::move(name);
-        o.call = [fn](Reflected& self, const Value&) { (static_cast<T&>(self).*fn)(); };
-        info_.ops.push_back(std::move(o));
-        return *this;
-    }
-    template <class R, class A>
-    TypeBuilder& op(std::string name, R (T::*fn)(A)) {
-        using Arg = std::remove_cvref_t<A>;
-        OpInfo o;
-        o.name = std::move(name);
-        o.arg = ArgTraits<Arg>::kind;
-        if constexpr (ArgTraits<Arg>::kind == ArgKind::Component)
-            o.argComponentType =
-                &TypeRegistry::instance().template of<typename ArgTraits<Arg>::Target>();
-        o.call = [fn](Reflected& self, const Value& v) {
-            (static_cast<T&>(self).*fn)(ArgTraits<Arg>::from(v));
+        (o.params.push_back(param<std::remove_cvref_t<A>>()), ...);
+        o.call = [fn](Reflected& self, std::span<const Value> v) {
+            if (v.size() != sizeof...(A))
+                throw std::invalid_argument("expected " + std::to_string(sizeof...(A)) +
+                                            " arguments, got " + std::to_string(v.size()));
+            callWith(static_cast<T&>(self), fn, v, std::index_sequence_for<A...>{});
         };
         info_.ops.push_back(std::move(o));
         return *this;
     }
 
-private:
+  private:
+    template <class Arg>
+    static ParamInfo param() {
+        ParamInfo p;
+        p.kind = ArgTraits<Arg>::kind;
+        if constexpr (ArgTraits<Arg>::kind == ArgKind::Component)
+            p.componentType =
+                &TypeRegistry::instance().template of<typename ArgTraits<Arg>::Target>();
+        return p;
+    }
+    template <class R, class... A, std::size_t... I>
+    static void callWith(T& self, R (T::*fn)(A...), [[maybe_unused]] std::span<const Value> v,
+                         std::index_sequence<I...>) {
+        (self.*fn)(ArgTraits<std::remove_cvref_t<A>>::from(v[I])...);
+    }
+
     template <class F>
     static FieldInfo makeField(std::string name, F T::*member, bool readOnly) {
         FieldInfo f;
@@ -252,4 +272,5 @@ bool registerType(const char* name, TypeKind kind) {
     HOLDFAST_REGISTER_IMPL(T, #T, ::engine::TypeKind::Component, __LINE__)
 #define HOLDFAST_REGISTER_COMPONENT_AS(T, NAME) \
     HOLDFAST_REGISTER_IMPL(T, NAME, ::engine::TypeKind::Component, __LINE__)
-#define HOLDFAST_REGISTER_ASSET(T) HOLDFAST_REGISTER_IMPL(T, #T, ::engine::TypeKind::Asset, __LINE__)
+#define HOLDFAST_REGISTER_ASSET(T) \
+    HOLDFAST_REGISTER_IMPL(T, #T, ::engine::TypeKind::Asset, __LINE__)

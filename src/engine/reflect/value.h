@@ -1,8 +1,11 @@
-// Plain value types the reflection layer knows: colours, and the argument of a bindable operation.
+// Plain value types the reflection layer knows: colours, and the arguments of bindable operations.
 #pragma once
 
 #include <string>
 #include <variant>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/handle.h"
 
@@ -16,13 +19,14 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-// What a bindable operation takes: nothing, or one value of these kinds.
-enum class ArgKind { None, Bool, Int, Float, String, Object, Component };
+// What one parameter of a bindable operation takes.
+enum class ArgKind { None, Bool, Int, Float, String, Object, Component, Vector2, Vector3, Colour };
 const char* argKindName(ArgKind kind);
 
-// One argument value, as a binding stores it or the driver passes it.
+// One argument value, as a binding stores it or the driver passes it. The alternatives follow
+// ArgKind's order.
 using Value = std::variant<std::monostate, bool, int, float, std::string, Handle<GameObject>,
-                           Handle<Component>>;
+                           Handle<Component>, glm::vec2, glm::vec3, Color>;
 
 ArgKind kindOf(const Value& v);
 

@@ -1,0 +1,55 @@
+// Draws sprites (shapes computed per pixel in the shader), label textures and particles as
+// instanced quads, in the order given, blended, with one draw call per run of the same kind and
+// texture. Each kind has its own shader program: a software renderer runs every branch of a
+// shader for every pixel, so one program holding all shapes would cost them all everywhere.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/gl_program.h"
+#include "platform/render/sprite_kind.h"
+
+namespace platform {
+
+struct SpriteQuad {
+    glm::vec3 origin;  // lower-left corner
+    glm::vec3 axisX;
+    glm::vec3 axisY;
+    glm::vec4 color;
+    SpriteKind kind;
+    float param;
+    unsigned texture;  // a label's texture (kind Text); 0 for the rest
+};
+
+class SpritePass {
+  public:
+    SpritePass() = default;
+    ~SpritePass();
+    SpritePass(const SpritePass&) = delete;
+    SpritePass& operator=(const SpritePass&) = delete;
+
+    bool init(std::string& error);
+    // Draws into the bound framebuffer. depthTest: against the scene's depth, without writing it.
+    void draw(const std::vector<SpriteQuad>& quads, const glm::mat4& viewProj, bool depthTest);
+
+  private:
+    struct InstanceData {
+        float origin[3], axisX[3], axisY[3], color[4], shape[3];
+    };
+    GlProgram* program(SpriteKind kind);
+
+    static constexpr int kKinds = 13;
+    std::unique_ptr<GlProgram> programs_[kKinds];
+    std::string buildError_;
+    unsigned vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0, whiteTexture_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<InstanceData> staging_;
+};
+
+}  // namespace platform
