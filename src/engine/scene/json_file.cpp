@@ -47,7 +47,7 @@ bool parseDescription(const std::string& text, nlohmann::json& out, std::string&
     // Every reader after this one walks the tree recursively: bounding the depth here keeps
     // them all off the end of the stack.
     const auto bounded = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > limits::kJsonDepth) throw TooDeep{};
+        if (depth >= limits::kJsonDepth) throw TooDeep{};
         return true;
     };
     try {
