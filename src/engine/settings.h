@@ -20,8 +20,8 @@ public:
 
     // Reads `file` if it exists; a missing, empty or corrupt file gives an empty store and,
     // for the latter two, a warning in `log`. Each entry is read on its own: a bad one is
-    // dropped with a warning and the rest kept. Only a regular file is read. A damaged file is
-    // copied to `file`.bad when the store first replaces it.
+    // dropped with a warning and the rest kept. Only a regular file of at most 1 MiB is read.
+    // A damaged file is kept as `file`.bad when the store first replaces it.
     void open(std::filesystem::path file, Log& log);
 
     int getInt(const std::string& key, int fallback = 0) const;
