@@ -86,14 +86,14 @@ engine::WorldOptions worldOptions(const Options& o) {
 
 // The game's platform clients for this run: analytics lines go to the data folder.
 void wireClients(engine::World& world) {
-    world.system<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
+    world.service<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
         world.dataFolder(), [&world] { return world.time().time; }));
 }
 
 int runHeadless(const Options& o) {
     engine::World world(worldOptions(o));
     wireClients(world);
-    auto& store = world.system<engine::AssetStore>();
+    auto& store = world.service<engine::AssetStore>();
     store.open(assetsFolder(o));
     if (!loadStartingScene(world, store, o)) return 1;
     if (o.driver) {
@@ -117,7 +117,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 int runDesktop(const Options& o) {
     engine::World world(worldOptions(o));
     wireClients(world);
-    auto& store = world.system<engine::AssetStore>();
+    auto& store = world.service<engine::AssetStore>();
     store.open(assetsFolder(o));
     platform::DesktopOptions d;
     d.mode = o.offscreen    ? platform::WindowMode::Offscreen
@@ -135,7 +135,7 @@ int runDesktop(const Options& o) {
         return 1;
     }
     // A window rumbles a connected controller; offscreen runs keep counting the presets instead.
-    if (!o.offscreen) world.system<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
+    if (!o.offscreen) world.service<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
     if (!loadStartingScene(world, store, o)) return 1;
     LineReader reader(STDIN_FILENO);
     platform::DriverInput input{

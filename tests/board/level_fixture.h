@@ -22,7 +22,7 @@
 class BoardLevel {
   public:
     explicit BoardLevel(const std::filesystem::path& dataFolder) : world(options(dataFolder)) {
-        world.system<engine::AssetStore>().open(std::filesystem::path(HOLDFAST_FIXTURES_DIR) /
+        world.service<engine::AssetStore>().open(std::filesystem::path(HOLDFAST_FIXTURES_DIR) /
                                                 "board");
         EXPECT_TRUE(world.loadSceneNow("BoardLevel"));
         frames(2);  // the board and its cells start and are laid out

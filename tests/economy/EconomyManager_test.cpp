@@ -122,6 +122,7 @@ TEST(EconomyManager, NoRowForThePowerStillPaysAndRaises) {
 }
 
 TEST(EconomyManager, AButtonWithNoPriceOrInflationDoesNothingAndLogsAnError) {
+    ExpectErrors expected("EconomyManager: button");
     ShopWorld w({.coins = 100, .prices = {10, 10}, .inflations = {5}, .buttons = 3});
     const int before = w.errors();
     EXPECT_GE(before, 1);  // button 2's refresh at start found no price

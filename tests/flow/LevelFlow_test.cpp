@@ -211,6 +211,8 @@ TEST_F(FlowTest, ALossHidesTheStartMenuAndShowsGameOver) {
 }
 
 TEST_F(FlowTest, HudLabelsFollowTheCountersAndIgnoreBadIds) {
+    ExpectErrors expected0("no resource counter");
+    ExpectErrors expected1("UIManager: no label");
     level1.labels = 1;  // three counters, one label: only counter 0 shows
     MakeWorld({7, 8, 9});
     StartGame();
@@ -228,6 +230,7 @@ TEST_F(FlowTest, HudLabelsFollowTheCountersAndIgnoreBadIds) {
 }
 
 TEST_F(FlowTest, RewardSlots) {
+    ExpectErrors expected("has no slot");
     StartGame();
     struct Case {
         int count, id;
@@ -283,6 +286,7 @@ TEST_F(FlowTest, OperationsWithSeveralArgumentsAreBindable) {
 }
 
 TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
+    ExpectErrors expected("no level scene \"Removed\"");
     StartGame();
     Game().SetLevel("Removed");
     Game().SaveGame();
@@ -293,6 +297,8 @@ TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
 }
 
 TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesABareGameState) {
+    ExpectErrors expected0("no resource counter");
+    ExpectErrors expected1("has no resource counter to show");
     ASSERT_TRUE(world->loadSceneNow("Level1"));
     RunFor(0.1);
     EXPECT_EQ(Game().gameObject().name(), "GameManager");

@@ -28,6 +28,7 @@ class GameObject;
 
 class UiEvents : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::UiEvents;
     using System::System;
 
     void afterInput() override;

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "engine/system.h"
+#include "engine/service.h"
 
 namespace platform {
 
-class ScreenCapture : public engine::System {
+class ScreenCapture : public engine::Service {
   public:
-    using engine::System::System;
+    using engine::Service::Service;
 
     // Renders the current frame at `factor` times the screen's width and height and writes it as
     // a PNG to `file`, relative to the data folder. Answers the written path, or false with

@@ -29,7 +29,7 @@ DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
 }
 
 DesktopApp::~DesktopApp() {
-    if (auto* c = world_.findSystem<ScreenCapture>()) c->setCapturer(nullptr);
+    if (auto* c = world_.findService<ScreenCapture>()) c->setCapturer(nullptr);
     sound_.reset();
     audio_.close();
     // GL objects go before their context.
@@ -51,7 +51,7 @@ bool DesktopApp::open(std::string& error) {
     list_ = std::make_unique<RenderList>();
     if (options_.audio) audio_.open(world_.log());
     sound_ = std::make_unique<SoundBridge>(world_, audio_);
-    world_.system<ScreenCapture>().setCapturer(
+    world_.service<ScreenCapture>().setCapturer(
         [this](const std::string& file, int factor, std::filesystem::path& written,
                std::string& err) { return screenshot(file, factor, written, err); });
     updateScreen();
