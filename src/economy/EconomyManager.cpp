@@ -28,7 +28,9 @@ void EconomyManager::Reflect(engine::TypeBuilder<EconomyManager>& t) {
         .field("giftCoolDown", &EconomyManager::giftCoolDown)
         .readOnly("_giftTimeStart", &EconomyManager::_giftTimeStart)
         .field("giftInfo", &EconomyManager::giftInfo);
-    t.op("Buy", &EconomyManager::Buy);
+    t.op("Buy", &EconomyManager::Buy)
+        .op("GiftBoxButton", &EconomyManager::GiftBoxButton)
+        .op("GiftBox", &EconomyManager::GiftBox);
 }
 
 void EconomyManager::Start() {
@@ -37,6 +39,7 @@ void EconomyManager::Start() {
     prices = state.prices;
     if (prices->Count() == 0) prices->Add(0.0f);
     UpdateButtonAll();
+    StartGiftTiming();
     EnemyChannels::enemyMoneyEvent.add(this, &EconomyManager::UpdateButtonAll);
 }
 

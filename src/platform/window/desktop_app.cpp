@@ -7,13 +7,13 @@
 #include <epoxy/gl.h>
 
 #include "engine/driver/driver.h"
+#include "engine/screenshot_service.h"
 #include "engine/world.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/window/gl_window.h"
 #include "platform/services/png_file.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_collector.h"
-#include "platform/services/screen_capture.h"
 #include "platform/audio/sound_bridge.h"
 
 namespace platform {
@@ -29,7 +29,7 @@ DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
 }
 
 DesktopApp::~DesktopApp() {
-    if (auto* c = world_.findService<ScreenCapture>()) c->setCapturer(nullptr);
+    if (auto* c = world_.findService<engine::ScreenshotService>()) c->setCapturer(nullptr);
     sound_.reset();
     audio_.close();
     // GL objects go before their context.
@@ -51,9 +51,9 @@ bool DesktopApp::open(std::string& error) {
     list_ = std::make_unique<RenderList>();
     if (options_.audio) audio_.open(world_.log());
     sound_ = std::make_unique<SoundBridge>(world_, audio_);
-    world_.service<ScreenCapture>().setCapturer(
-        [this](const std::string& file, int factor, std::filesystem::path& written,
-               std::string& err) { return screenshot(file, factor, written, err); });
+    world_.service<engine::ScreenshotService>().setCapturer(
+        [this](const std::filesystem::path& file, int factor, std::filesystem::path& written,
+               std::string& err) { return screenshot(file.string(), factor, written, err); });
     updateScreen();
     lastTick_ = SDL_GetPerformanceCounter();
     open_ = true;
@@ -133,6 +133,8 @@ void DesktopApp::frame(float dt) {
     ++framesRun_;
     sound_->update();
     render();
+    // The game's screenshots show the frame just drawn, as the player saw it.
+    if (auto* shots = world_.findService<engine::ScreenshotService>()) shots->carryOutRequests();
 }
 
 void DesktopApp::render() {
@@ -162,13 +164,9 @@ bool DesktopApp::screenshot(const std::string& file, int factor, std::filesystem
         error = "no renderer";
         return false;
     }
-    const std::filesystem::path rel = std::filesystem::path(file).lexically_normal();
-    if (file.empty() || rel.is_absolute() || rel.empty() || *rel.begin() == ".." ||
-        rel.filename().empty()) {
-        error = "\"" + file + "\": expected a file name relative to the data folder, inside it";
-        return false;
-    }
-    factor = std::max(factor, 1);
+    std::filesystem::path rel;
+    if (!engine::ScreenshotService::insideDataFolder(file, rel, error)) return false;
+    factor = std::clamp(factor, 1, engine::ScreenshotService::kMaxFactor);
     const glm::ivec2 screen = window_->drawableSize();
     const glm::ivec2 size = screen * factor;
     if (!capture_->ensure(size, error)) return false;
