@@ -74,6 +74,7 @@ TEST(NameGenerator, TheListIsReadOncePerRun) {
 }
 
 TEST(NameGenerator, AMissingEmptyOrBadListIsOneErrorAndEmptyNames) {
+    ExpectErrors expected("Names list");
     struct Case {
         const char* folder;
         const char* error;

@@ -89,6 +89,7 @@ TEST(PhotoCamera, WithNoRendererItSaysSoAndGoesOnCounting) {
 }
 
 TEST(PhotoCamera, ANameThatWouldLeaveTheDataFolderIsRefusedAndLogged) {
+    ExpectErrors expected("not taken");
     PhotoWorld p("png/../../../escape");
     p.render();
     p.touchEnds(1);
@@ -99,6 +100,7 @@ TEST(PhotoCamera, ANameThatWouldLeaveTheDataFolderIsRefusedAndLogged) {
 }
 
 TEST(ScreenshotService, RefusesNamesOutsideTheDataFolderAndFactorsOutOfRange) {
+    ExpectErrors expected("not taken");
     std::filesystem::path rel;
     std::string error;
     for (const char* ok : {"1.png", "shots/2.png", "./a/../3.png"}) {
