@@ -31,7 +31,7 @@ class BoardLevel {
     }
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
+        testkit::runFrames(world, n, 1.0f / 60.0f);
     }
     glm::vec2 screenOf(const glm::vec3& p) const {
         return glm::vec2(engine::Camera::main(world)->worldToScreenPoint(p));

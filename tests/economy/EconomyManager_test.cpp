@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EnemyChannels.h"
-#include "economy/shop_fixture.h"
+#include "test_support/shop_world.h"
 
 using Tovik::Common::GameManager;
 

@@ -1,5 +1,10 @@
 // The test kit's worlds and clocks: world options that keep the log quiet and watched (see
 // log_check.h), and running a world for a number of frames or seconds.
+//
+// The rest of the kit, in this folder: temp_dir.h (a fresh folder per test), log_check.h
+// (ExpectErrors, for a test that provokes errors on purpose), board_world.h (a small board with
+// its merge table), shop_world.h (a level with the game state, a board and buy buttons) and
+// driver_process.h (the real executable over the driver's pipes).
 #pragma once
 
 #include <filesystem>
