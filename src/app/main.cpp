@@ -19,6 +19,7 @@
 #include "platform/services/AnalyticsFile.h"
 #include "platform/services/HapticsSdl.h"
 #include "platform/window/desktop_app.h"
+#include "stress/LaneStressScene.h"
 
 namespace {
 
@@ -84,8 +85,10 @@ engine::WorldOptions worldOptions(const Options& o) {
     return wo;
 }
 
-// The game's platform clients for this run: analytics lines go to the data folder.
+// The game's platform clients for this run (analytics lines go to the data folder), and the
+// scenes made in code.
 void wireClients(engine::World& world) {
+    registerLaneStressScene(world);
     world.service<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
         world.dataFolder(), [&world] { return world.time().time; }));
 }

@@ -14,7 +14,7 @@ class World;
 enum class FrameSlot : std::size_t {
     Physics,     // PhysicsWorld: inside each fixed step, after FixedUpdate
     UiEvents,    // UiEvents: after the input snapshot (pointers), and again in the late pass
-    Tweens,      // TweenManager: after routines and delayed calls
+    Tweens,      // TweenManager: physics-step tweens before the physics, the rest after routines
     Animators,   // AnimatorSystem: after the tweens, so a tweened parameter shows this frame
     CameraRig,   // CameraRig: late pass, first, so the UI and particles see the final camera
     Particles,   // ParticleSimulator: late pass, after the layout
@@ -29,7 +29,10 @@ public:
     System(const System&) = delete;
     System& operator=(const System&) = delete;
 
-    // Inside each physics step, after every FixedUpdate: simulate and report contacts.
+    // Inside each physics step, after every FixedUpdate and before any physicsStep: motion that
+    // the step's contacts must see (physics-step tweens).
+    virtual void beforePhysics(float /*dt*/) {}
+    // Inside each physics step, after every beforePhysics: simulate and report contacts.
     virtual void physicsStep(float /*dt*/) {}
     // After the frame's input snapshot, before Update: pointer events.
     virtual void afterInput() {}

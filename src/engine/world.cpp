@@ -552,6 +552,8 @@ void World::runFixedStep() {
     time_.fixedTime += Time::kFixedDelta;
     runPendingStarts();
     callEachLive("FixedUpdate", &Component::FixedUpdate);
+    // Physics-step tweens move what this step's contacts must see.
+    runSystem(FrameSlot::Tweens, [](System& s) { s.beforePhysics(Time::kFixedDelta); });
     runSystem(FrameSlot::Physics, [](System& s) { s.physicsStep(Time::kFixedDelta); });
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;

@@ -3,8 +3,8 @@
 //
 // One frame, in this order (frame()); each engine system runs in its slot (system.h):
 //   1. advance time (scaled game time, real time);
-//   2. physics steps due at the fixed step of 0.02 s, each: pending starts, FixedUpdate, then
-//      the physics system's step and its trigger calls;
+//   2. physics steps due at the fixed step of 0.02 s, each: pending starts, FixedUpdate, the
+//      physics-step tweens, then the physics system's step and its trigger calls;
 //   3. input snapshot, then the UI events (layout, pointer presses, drags and releases);
 //   4. pending starts (so objects created last frame start before their first Update);
 //   5. Update;  6. routines resume;  7. delayed calls;

@@ -1,5 +1,5 @@
-// The Bullet side of the physics system: volumes from collider fields, the two AABB trees, exact
-// overlap tests and queries.
+// The Bullet side of the physics system: volumes from collider fields, the AABB trees of each
+// layer, exact overlap tests and queries.
 #include "engine/physics/collision_scene.h"
 
 #include <algorithm>
@@ -28,6 +28,9 @@ constexpr float kMinExtent = 1e-4f;
 // re-enters the tree only every few steps.
 constexpr float kLeafMargin = 0.1f;
 constexpr float kMaxLeafLead = 2.f;
+// How many of its last moves a re-entered leaf reaches ahead: longer leaves pair a little more
+// often, shorter ones re-enter their tree more often, and re-entry is the dearer of the two.
+constexpr float kLeadMoves = 8.f;
 // A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
 // the walk short and local; one that jumped re-enters from the root.
 constexpr int kLocalReinsertLevels = 3;
@@ -220,26 +223,45 @@ CollisionScene::~CollisionScene() = default;
 void CollisionScene::add(Collider& c) {
     if (!c.proxy_) c.proxy_ = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *c.proxy_;
-    p.version = 0;
-    p.shape.reset();  // forces a full rebuild
+    // A pooled object comes back often: its shape is kept unless its fields or scale changed.
+    p.stale = true;
+    p.contacts = 0;
     p.transform = &c.transform();
     p.owner = &c;
     sync(c);
     p.lastCenter = p.volume.a;
 }
 
+btDbvt& CollisionScene::treeOf(const ColliderProxy& p) {
+    Bucket& b = buckets_[static_cast<std::size_t>(p.bucket)];
+    return p.trigger ? b.triggers : b.solids;
+}
+
 void CollisionScene::insert(ColliderProxy& p, Collider& c) {
     p.trigger = c.isTrigger;
+    p.bucket = bucketOf(c.gameObject().layer());
     btDbvtVolume bounds = boundsOf(p.volume);
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-    p.leaf = (p.trigger ? triggers_ : solids_).insert(bounds, &p);
+    p.leaf = treeOf(p).insert(bounds, &p);
 }
 
 void CollisionScene::remove(Collider& c) {
     if (!c.proxy_ || !c.proxy_->leaf) return;
     ColliderProxy& p = *c.proxy_;
-    (p.trigger ? triggers_ : solids_).remove(p.leaf);
+    if (p.behind) {
+        p.behind = false;
+        --behind_[static_cast<std::size_t>(p.bucket)];
+    }
+    treeOf(p).remove(p.leaf);
     p.leaf = nullptr;
+}
+
+void CollisionScene::planStep(const Sees& sees) {
+    std::uint64_t needed = 0;
+    for (int a = 0; a < kBuckets; ++a)
+        if (buckets_[static_cast<std::size_t>(a)].triggers.m_root)
+            needed |= sees[static_cast<std::size_t>(a)];
+    walkedSolids_ = needed;
 }
 
 void CollisionScene::sync(Collider& c) {
@@ -247,16 +269,55 @@ void CollisionScene::sync(Collider& c) {
     const Transform& t = *p.transform;
     const std::uint64_t version = t.worldVersion();
     const ColliderShape local = c.shape();
-    if (version == p.version && local == p.local && c.isTrigger == p.trigger && p.leaf) return;
+    const int bucket = bucketOf(c.gameObject().layer());
+    const bool same = c.isTrigger == p.trigger && bucket == p.bucket && p.leaf && !p.stale;
+    if (same && version == p.version && local == p.local) return;
+    // A solid on a layer no trigger looks at this step is left where it was until a walk or a
+    // query needs its tree: shots' bodies, say, fly without re-entering a tree nobody reads.
+    if (same && !p.trigger && !((walkedSolids_ >> bucket) & 1u)) {
+        if (!p.behind) {
+            p.behind = true;
+            ++behind_[static_cast<std::size_t>(bucket)];
+        }
+        return;
+    }
+    syncNow(c);
+}
+
+void CollisionScene::catchUp(int bucket) {
+    auto& count = behind_[static_cast<std::size_t>(bucket)];
+    if (count == 0) return;
+    btDbvt& tree = buckets_[static_cast<std::size_t>(bucket)].solids;
+    candidates_.clear();
+    Gather gather(candidates_);
+    tree.enumLeaves(tree.m_root, gather);
+    // Collected first: bringing a leaf up to date changes the tree being enumerated.
+    for (ColliderProxy* p : candidates_)
+        if (p->behind) syncNow(*p->owner);
+    candidates_.clear();
+}
+
+void CollisionScene::syncNow(Collider& c) {
+    ColliderProxy& p = *c.proxy_;
+    const Transform& t = *p.transform;
+    const std::uint64_t version = t.worldVersion();
+    const ColliderShape local = c.shape();
+    const int bucket = bucketOf(c.gameObject().layer());
+    if (p.behind) {
+        p.behind = false;
+        --behind_[static_cast<std::size_t>(p.bucket)];
+    }
 
     const glm::vec3 scale = t.lossyScale();
     const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
     p.local = local;
     p.scale = scale;
     p.version = version;
+    p.stale = false;
     place(p, local, t, rebuild);
 
-    if (p.leaf && c.isTrigger != p.trigger) remove(c);
+    // A collider that turned trigger or changed layer moves to the trees it now belongs in.
+    if (p.leaf && (c.isTrigger != p.trigger || bucket != p.bucket)) remove(c);
     if (!p.leaf) {
         insert(p, c);
     } else {
@@ -265,10 +326,10 @@ void CollisionScene::sync(Collider& c) {
         glm::vec3 move = p.volume.a - p.lastCenter;
         const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
         if (jumped) move = glm::vec3(0);
-        btDbvt& tree = p.trigger ? triggers_ : solids_;
+        btDbvt& tree = treeOf(p);
         tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
         btDbvtVolume bounds = boundsOf(p.volume);
-        tree.update(p.leaf, bounds, bt(move), kLeafMargin);
+        tree.update(p.leaf, bounds, bt(move * kLeadMoves), kLeafMargin);
     }
     p.lastCenter = p.volume.a;
 }
@@ -279,15 +340,30 @@ void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::v
     tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), stack_, gather);
 }
 
-void CollisionScene::detect(std::vector<std::pair<Collider*, Collider*>>& out) {
+void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out) {
     out.clear();
-    solids_.optimizeIncremental(1 + solids_.m_leaves / 100);
-    triggers_.optimizeIncremental(1 + triggers_.m_leaves / 100);
+    for (Bucket& b : buckets_) {
+        if (b.solids.m_root) b.solids.optimizeIncremental(1 + b.solids.m_leaves / 100);
+        if (b.triggers.m_root) b.triggers.optimizeIncremental(1 + b.triggers.m_leaves / 100);
+    }
     // Tree against tree visits each pair of nodes once, where one query per trigger would walk
-    // the solid tree from its root every time.
+    // the other tree from its root every time. Triggers against triggers: each pair of buckets
+    // once, the bucket with itself included.
     PairGather gather(out);
-    solids_.collideTTpersistentStack(solids_.m_root, triggers_.m_root, gather);
-    triggers_.collideTTpersistentStack(triggers_.m_root, triggers_.m_root, gather);
+    for (int a = 0; a < kBuckets; ++a) {
+        btDbvt& triggers = buckets_[static_cast<std::size_t>(a)].triggers;
+        if (!triggers.m_root) continue;
+        const std::uint64_t seen = sees[static_cast<std::size_t>(a)];
+        for (int b = 0; b < kBuckets; ++b) {
+            if (!((seen >> b) & 1u)) continue;
+            catchUp(b);
+            Bucket& other = buckets_[static_cast<std::size_t>(b)];
+            if (other.solids.m_root)
+                triggers.collideTTpersistentStack(other.solids.m_root, triggers.m_root, gather);
+            if (b >= a && other.triggers.m_root)
+                triggers.collideTTpersistentStack(triggers.m_root, other.triggers.m_root, gather);
+        }
+    }
 }
 
 void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool triggers,
@@ -306,8 +382,11 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
                 out.push_back(c->owner);
         }
     };
-    test(solids_);
-    if (triggers) test(triggers_);
+    for (int b = 0; b < kBuckets; ++b) catchUp(b);
+    for (const Bucket& b : buckets_) {
+        if (b.solids.m_root) test(b.solids);
+        if (triggers && b.triggers.m_root) test(b.triggers);
+    }
 }
 
 }  // namespace engine

@@ -26,8 +26,9 @@ class AssetStore : public Service {
     explicit AssetStore(World& world);
     ~AssetStore() override;
 
-    // Reads from `root` from now on and becomes the world's scene and template loader. A bad
-    // layers.json is logged and the built-in layer names stay.
+    // Reads from `root` from now on and becomes the world's scene and template loader; its
+    // layers.json also says which layers pair in the physics. A bad layers.json is logged and the
+    // built-in layer names stay, every layer pairing with every layer.
     void open(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
     const LayerTable& layers() const { return layers_; }
@@ -52,6 +53,8 @@ class AssetStore : public Service {
     enum class FileKind { Scene, Template };
 
     void installLoaders();
+    // The layer table's pairing matrix, into the physics world.
+    void applyLayerCollisions();
     // Makes `scratch` (the store of a scratch world) read this folder with these layers.
     void serveScratch(AssetStore& scratch) const;
     World::SceneBuilder sceneBuilder(const std::string& name, std::string& error);

@@ -79,10 +79,12 @@ void SceneCollector::collectMeshes(engine::World& world, RenderList& out) {
         // A figure posed by an animator moves as a whole: the pose turns about the animator's
         // object, so parts hung under it (a head, a gun) stay on the body.
         const engine::Animator* a = nullptr;
-        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r))
+        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r)) {
             a = skinned->poseAnimator();
+            m.color = toVec(skinned->skinColor());
+        }
         if (!a) a = r->gameObject().getComponentInParent<engine::Animator>();
-        if (a && a->isActiveAndEnabled()) m.model = posedModel(*a, m.model);
+        if (a && a->isActiveAndEnabled()) m.model = posedModel(*a, swungLimb(*a, *r, m.model));
         out.meshes.push_back(m);
     }
 }
