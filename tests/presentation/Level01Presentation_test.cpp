@@ -24,7 +24,7 @@ constexpr float kDt = 1.f / 60;
 struct Level01 {
     World w;
     explicit Level01(std::uint64_t seed = 1) : w(options(seed)) {
-        w.system<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
+        w.service<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
         EXPECT_TRUE(w.loadSceneNow("Level01"));
         run(0.5f);
     }
