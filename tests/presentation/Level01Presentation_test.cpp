@@ -22,6 +22,9 @@ namespace {
 constexpr float kDt = 1.f / 60;
 
 struct Level01 {
+    // The level alone runs on a bare game state with no data folder, which it reports.
+    ExpectErrors noCounters{"resource counter"};
+    ExpectErrors noDataFolder{"no data folder"};
     World w;
     explicit Level01(std::uint64_t seed = 1) : w(options(seed)) {
         w.service<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
