@@ -297,6 +297,8 @@ TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
 }
 
 TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesAGameStateWithACoinCounter) {
+    // The fixture's HUD has a second label, for a counter the bare game state lacks.
+    ExpectErrors expected("label 1 has no resource counter to show");
     ASSERT_TRUE(world->loadSceneNow("Level1"));
     RunFor(0.1);
     EXPECT_EQ(Game().gameObject().name(), "GameManager");
