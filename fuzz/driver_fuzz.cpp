@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.echoLog = false;
     options.dataFolder = fuzzFolder() / "data";
     engine::World world(options);
-    auto& store = world.system<engine::AssetStore>();
+    auto& store = world.service<engine::AssetStore>();
     store.open(HOLDFAST_ASSETS_DIR);
     if (!world.loadSceneNow(store.hasScene("Start") ? "Start" : "Empty")) std::abort();
     int frames = 0;

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.dataFolder = fuzzFolder() / "data";
     {
         engine::World world(options);
-        auto& store = world.system<engine::AssetStore>();
+        auto& store = world.service<engine::AssetStore>();
         store.open(assets());
         std::string error;
         if (data[0] % 3 == 0 && store.checkScene("Fuzz").empty()) {

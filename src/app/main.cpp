@@ -19,6 +19,7 @@
 #include "platform/services/AnalyticsFile.h"
 #include "platform/services/HapticsSdl.h"
 #include "platform/window/desktop_app.h"
+#include "stress/LaneStressScene.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ struct Options {
     bool offscreen = false;
     bool fullscreen = false;
     std::string size;
+    bool verbose = false;
 };
 
 // --assets, else $HOLDFAST_ASSETS, else the assets folder of the source tree this was built from.
@@ -81,27 +83,32 @@ engine::WorldOptions worldOptions(const Options& o) {
     wo.dataFolder =
         o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
     wo.seed = o.seed;
+    wo.echoDebug = o.verbose;
     return wo;
 }
 
-// The game's platform clients for this run: analytics lines go to the data folder.
+// The game's platform clients for this run (analytics lines go to the data folder), and the
+// scenes made in code.
 void wireClients(engine::World& world) {
-    world.system<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
+    registerLaneStressScene(world);
+    world.service<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
         world.dataFolder(), [&world] { return world.time().time; }));
 }
 
 int runHeadless(const Options& o) {
     engine::World world(worldOptions(o));
     wireClients(world);
-    auto& store = world.system<engine::AssetStore>();
+    auto& store = world.service<engine::AssetStore>();
     store.open(assetsFolder(o));
     if (!loadStartingScene(world, store, o)) return 1;
     if (o.driver) {
         runDriver(world, o);
     } else {
         const long frames = o.frames < 0 ? 600 : o.frames;
-        for (long i = 0; i < frames; ++i) world.frame(static_cast<float>(o.dt));
+        for (long i = 0; i < frames && !world.quitRequested(); ++i)
+            world.frame(static_cast<float>(o.dt));
     }
+    world.applicationQuit();
     world.settings().flush(world.log());
     return 0;
 }
@@ -117,7 +124,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 int runDesktop(const Options& o) {
     engine::World world(worldOptions(o));
     wireClients(world);
-    auto& store = world.system<engine::AssetStore>();
+    auto& store = world.service<engine::AssetStore>();
     store.open(assetsFolder(o));
     platform::DesktopOptions d;
     d.mode = o.offscreen    ? platform::WindowMode::Offscreen
@@ -135,7 +142,7 @@ int runDesktop(const Options& o) {
         return 1;
     }
     // A window rumbles a connected controller; offscreen runs keep counting the presets instead.
-    if (!o.offscreen) world.system<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
+    if (!o.offscreen) world.service<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
     if (!loadStartingScene(world, store, o)) return 1;
     LineReader reader(STDIN_FILENO, engine::Driver::kMaxLineBytes);
     platform::DriverInput input{
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
                  "Render without showing a window (screenshots in tests and CI)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     app.add_option("--size", o.size, "Window size in points, WxH (default 540x960)");
+    app.add_flag("--verbose", o.verbose, "Also print the debug lines (taps, board saves)");
     CLI::App* check = app.add_subcommand(
         "check-assets", "Check every scene, template and data file of the assets folder");
     check->fallthrough();

@@ -2,10 +2,12 @@
 #include "defence/Enemy.h"
 
 #include <string>
+#include <vector>
 
 #include "core/Tags.h"
 #include "core/WallChannels.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -23,6 +25,7 @@ HOLDFAST_REGISTER_COMPONENT(Enemy);
 namespace {
 const engine::Color kHitColor{0.9372549f, 0.3882353f, 0.3490196f, 1};
 const engine::Color kDeadColor{0.5f, 0.5f, 0.5f, 1};
+constexpr const char* kRunState = "Zombie Run";
 }  // namespace
 
 void Enemy::Reflect(engine::TypeBuilder<Enemy>& t) {
@@ -37,6 +40,36 @@ void Enemy::Reflect(engine::TypeBuilder<Enemy>& t) {
         .readOnly("_health", &Enemy::_health)
         .readOnly("_feedbackManager", &Enemy::_feedbackManager);
     t.op("TakeDamage", &Enemy::TakeDamage).op("StartMoving", &Enemy::StartMoving);
+    t.requirements([](const Enemy& e) { return e.Lacking(); });
+}
+
+std::string Enemy::Lacking() const {
+    // Everything the walk, the hits and the death reach for without asking again.
+    const engine::GameObject& self = gameObject();
+    std::vector<std::string> missing;
+    if (!self.getComponent<engine::Collider>()) missing.emplace_back("a collider");
+    if (!self.getComponent<engine::Rigidbody>()) missing.emplace_back("a Rigidbody");
+    if (!self.getComponent<PunchScale>()) missing.emplace_back("a PunchScale");
+    if (!self.getComponentInChildren<engine::SkinnedMeshRenderer>(true))
+        missing.emplace_back("a SkinnedMeshRenderer (the body) on it or below");
+    const engine::Animator* model = self.getComponentInChildren<engine::Animator>(true);
+    const engine::AnimatorController* controller = model ? model->controllerData() : nullptr;
+    if (!model) {
+        missing.emplace_back("an Animator (the model) on it or below");
+    } else if (!controller || controller->layers.empty()) {
+        missing.emplace_back("an animator controller for its Animator");
+    } else {
+        const auto& layer = controller->layers[0];
+        if (layer.find(kRunState) < 0) missing.emplace_back("the animator state \"Zombie Run\"");
+        for (const char* trigger : {"death0", "death1"}) {
+            bool found = false;
+            for (const auto& t : layer.transitions) found = found || t.trigger == trigger;
+            if (!found) missing.push_back(std::string("the animator trigger \"") + trigger + "\"");
+        }
+    }
+    std::string out;
+    for (const std::string& m : missing) out += (out.empty() ? "needs " : ", ") + m;
+    return out;
 }
 
 engine::Animator* Enemy::Model() const {
@@ -50,7 +83,7 @@ void Enemy::Start() {
     if (engine::GameObject* feedback = world().findWithTag(Tags::FeedbackManager))
         _feedbackManager = feedback->getComponent<FeedbackManager>();
     if (engine::Animator* model = Model())
-        model->play("Zombie Run", 0, world().random().range(0.f, 10.f));
+        model->play(kRunState, 0, world().random().range(0.f, 10.f));
     WallChannels::levelFailEvent.add(this, &Enemy::GameOver);
 }
 

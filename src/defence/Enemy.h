@@ -2,6 +2,8 @@
 // its death leaves the wave registry, pays its reward, falls, greys out and shrinks away.
 #pragma once
 
+#include <string>
+
 #include "core/Channel.h"
 #include "core/EnemyChannels.h"
 #include "engine/game_object.h"
@@ -39,6 +41,9 @@ class Enemy : public engine::Component, public EnemyChannels {
     void GameOver();
 
     void Start() override;
+
+    // What a walker template lacks of the parts the walker takes from it ("" when nothing).
+    std::string Lacking() const;
 
   private:
     void Kill();

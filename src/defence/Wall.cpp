@@ -16,7 +16,8 @@ void Wall::Reflect(engine::TypeBuilder<Wall>& t) {
     t.base<Tovik::Common::TovikOnTrigger>();
     t.field("health", &Wall::health)
         .field("otherWall", &Wall::otherWall)
-        .field("destroyParticles", &Wall::destroyParticles);
+        .field("destroyParticles", &Wall::destroyParticles)
+        .field("fallEvent", &Wall::fallEvent);
 }
 
 bool Wall::OtherWallStands() const {
@@ -38,5 +39,6 @@ void Wall::OnEnter(engine::GameObject& other) {
     if (health != 0) return;
     if (!OtherWallStands()) levelFailEvent.raise();
     if (engine::ParticleSystem* effect = destroyParticles.get()) effect->play();
+    fallEvent.raise();
     world().destroy(gameObject());
 }

@@ -16,6 +16,8 @@ class Wall : public Tovik::Common::TovikOnTrigger, public WallChannels {
     engine::Handle<engine::ParticleSystem> destroyParticles;
 
     // Hits are announced on enterEvent (bindable per wall), raised first on every hit.
+    // Raised when this wall falls, after the level's fail channel (the scene shakes the camera).
+    Channel<> fallEvent;
     bool Fallen() const { return destroyPending(); }
 
   protected:

@@ -29,7 +29,9 @@ void EconomyManager::Reflect(engine::TypeBuilder<EconomyManager>& t) {
         .field("giftCoolDown", &EconomyManager::giftCoolDown)
         .readOnly("_giftTimeStart", &EconomyManager::_giftTimeStart)
         .field("giftInfo", &EconomyManager::giftInfo);
-    t.op("Buy", &EconomyManager::Buy);
+    t.op("Buy", &EconomyManager::Buy)
+        .op("GiftBoxButton", &EconomyManager::GiftBoxButton)
+        .op("GiftBox", &EconomyManager::GiftBox);
 }
 
 void EconomyManager::Start() {
@@ -38,6 +40,7 @@ void EconomyManager::Start() {
     prices = state.prices;
     if (prices->Count() == 0) prices->Add(0.0f);
     UpdateButtonAll();
+    StartGiftTiming();
     EnemyChannels::enemyMoneyEvent.add(this, &EconomyManager::UpdateButtonAll);
 }
 
@@ -73,6 +76,9 @@ void EconomyManager::Buy(int index) {
     prices->Set(i, Tovik::Common::SaturatingAdd((*prices)[i], inflations[i]));
     if ((*prices)[i] == priceHardLimit)
         prices->Set(i, Tovik::Common::SaturatingAdd((*prices)[i], priceHardLimitIncrease));
+    // The board file already holds the new token; the purse and the prices must agree with it
+    // on disk, or quitting now would hand the coins back and keep the token.
+    GameManager::Instance().SaveGame();
     UpdateButton(index);
 }
 

@@ -2,7 +2,9 @@
 // gift boxes, and the coin multiplier of the kill rewards.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/ManagedList.h"
 #include "economy/GiftInfo.h"
 #include "engine/game_object.h"
+#include "engine/routine.h"
 #include "engine/ui/button.h"
 
 class MergeGrid;
@@ -44,6 +47,15 @@ class EconomyManager : public engine::Component {
     // balance covers the price.
     void Buy(int index);
 
+    // The gift button: a box holding a power from minGiftPower to `power` once the cooldown left
+    // by the previous gift has run out and the board has room; each gift lengthens the cooldown
+    // by 30 s up to maxGiftCooldown. Time and cooldown are stored, so they survive restarts.
+    void GiftBoxButton(int power);
+    // A box holding `power` at once: no cooldown, nothing stored.
+    void GiftBox(int power);
+    // Whole seconds until the gift button gives again, 0 when it would give now.
+    float GiftSecondsLeft();
+
     void Start() override;
 
   private:
@@ -55,4 +67,17 @@ class EconomyManager : public engine::Component {
     // Whether prices (and, for a purchase, inflations) have an entry `index`; logs an error
     // when not, as the scene gave a button with no price to read.
     bool HasPrice(int index, bool withInflation);
+
+    // Reads the stored gift time and cooldown (or makes the first gift due at once) and starts
+    // the level-start rescue.
+    void StartGiftTiming();
+    // One second in, rescue boxes for a player who cannot afford the first buy.
+    engine::Routine GiftBoxOnStart();
+    // The instant of the last gift; none when the stored text cannot be read back, which counts
+    // as a cooldown that has run out.
+    std::optional<std::int64_t> GiftStartInstant(std::int64_t now);
+    // The power-0 template's box gets `power`; every copy made from then on carries it.
+    void SetGiftPower(int power);
+
+    bool _badGiftTimeLogged = false;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ struct LogLine {
 
 class Log {
 public:
-    // echo: whether lines also go to standard error (tests usually turn it off).
-    explicit Log(bool echo = true);
+    // echo: whether lines also go to standard error (tests usually turn it off); echoDebug:
+    // whether debug lines do as well. Players see info and up; every line is kept either way.
+    explicit Log(bool echo = true, bool echoDebug = false);
 
     void write(LogLevel level, std::string_view text);
     void debug(std::string_view text) { write(LogLevel::Debug, text); }
@@ -50,9 +52,15 @@ public:
 
     void setEcho(bool echo) { echo_ = echo; }
 
+    // Called with every line as it is written (the tests' check for unexpected errors).
+    using Listener = std::function<void(const LogLine&)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
 private:
     std::vector<LogLine> lines_;
     bool echo_;
+    bool echoDebug_;
+    Listener listener_;
 };
 
 }  // namespace engine

@@ -1,18 +1,15 @@
 // Stored settings: a small typed JSON file, read leniently and written atomically.
 #include "engine/settings.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/file_write.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -160,38 +157,6 @@ bool Settings::flush(Log& log) {
     }
     dirty_ = false;
     return true;
-}
-
-std::string writeFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + tmp.string() + ": " + std::strerror(errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string e = "cannot write " + tmp.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            std::filesystem::remove(tmp);
-            return e;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string e = "cannot flush " + tmp.string() + ": " + std::strerror(errno);
-        std::filesystem::remove(tmp);
-        return e;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string e = "cannot replace " + path.string() + ": " + std::strerror(errno);
-        std::filesystem::remove(tmp);
-        return e;
-    }
-    return {};
 }
 
 }  // namespace engine

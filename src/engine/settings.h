@@ -49,8 +49,4 @@ private:
     bool keepDamaged_ = false;  // the file on disk lost something when read
 };
 
-// Writes `bytes` to `path` through a temporary file in the same folder, flushed and renamed over
-// the old file. Answers an error text, empty on success.
-std::string writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
-
 }  // namespace engine

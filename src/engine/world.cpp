@@ -21,7 +21,8 @@ void guarded(Log& log, const Component& c, const char* what, F&& f) {
 }  // namespace
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), log_(options_.echoLog), random_(options_.seed) {
+    : options_(std::move(options)), log_(options_.echoLog, options_.echoDebug), random_(options_.seed) {
+    log_.setListener(options_.logListener);
     previousCurrent_ = g_current;
     g_current = this;
     if (!options_.dataFolder.empty()) settings_.open(options_.dataFolder / "settings.json", log_);
@@ -31,7 +32,8 @@ World::~World() {
     // Tear down without lifecycle calls: the process, or the test, is done with this world.
     routines_.clear();
     delayedCalls_.clear();
-    systems_.clear();
+    for (auto& s : systems_) s.reset();
+    services_.clear();
     components_.clear();
     pendingStarts_.clear();
     objects_.clear();
@@ -452,6 +454,16 @@ void World::unloadScene() {
 }
 
 bool World::loadSceneNow(const std::string& name) {
+    if (inFrame_) {
+        log_.errorf("cannot load scene {} from inside a frame: use loadScene, which loads at the "
+                    "frame's end",
+                    name);
+        return false;
+    }
+    return switchScene(name);
+}
+
+bool World::switchScene(const std::string& name) {
     SceneBuilder build;
     if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
         build = it->second;
@@ -480,9 +492,61 @@ bool World::loadSceneNow(const std::string& name) {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+// Marks the world as inside a frame for as long as the frame runs, exceptions included.
+class FrameScope {
+public:
+    explicit FrameScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FrameScope() { flag_ = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
 void World::frame(float realDelta) {
+    if (inFrame_) {
+        log_.error("a frame was started from inside a frame; refused");
+        return;
+    }
+    FrameScope scope(inFrame_);
     g_current = this;
-    // 1. Time: everything this frame reads the same clock.
+    advanceTime(realDelta);
+    runPhysicsSteps();
+
+    // The frame sees one consistent set of touches, and the UI takes its events first.
+    input_.snapshot();
+    runSystem(FrameSlot::UiEvents, [](System& s) { s.afterInput(); });
+
+    // Components created since the last pass start before their first Update.
+    runPendingStarts();
+    callEachLive("Update", &Component::Update);
+
+    // Routines and delayed calls see this frame's Update results.
+    routines_.resume(time_, log_);
+    runDelayedCalls();
+
+    // Animation after the game logic, so a tween started this frame begins from this frame.
+    const float dt = time_.deltaTime;
+    runSystem(FrameSlot::Tweens, [&](System& s) { s.advance(dt, realDelta); });
+    runSystem(FrameSlot::Animators, [&](System& s) { s.advance(dt, realDelta); });
+
+    // LateUpdate: followers read final positions.
+    callEachLive("LateUpdate", &Component::LateUpdate);
+
+    // The late pass reads where everything ended up this frame.
+    runSystem(FrameSlot::CameraRig, [&](System& s) { s.lateAdvance(dt, realDelta); });
+    runSystem(FrameSlot::UiEvents, [&](System& s) { s.lateAdvance(dt, realDelta); });
+    runSystem(FrameSlot::Particles, [&](System& s) { s.lateAdvance(dt, realDelta); });
+    runSystem(FrameSlot::Audio, [&](System& s) { s.lateAdvance(dt, realDelta); });
+
+    // Destructions last, so every handle stayed valid for the whole frame.
+    endOfFrame();
+}
+
+void World::advanceTime(float realDelta) {
     time_.frameCount++;
     time_.realDeltaTime = realDelta;
     time_.realTime += realDelta;
@@ -494,8 +558,10 @@ void World::frame(float realDelta) {
     }
     time_.deltaTime = realDelta * time_.timeScale;
     time_.time += time_.deltaTime;
+}
 
-    // 2. Physics at its fixed rate, so contacts do not depend on the frame rate.
+void World::runPhysicsSteps() {
+    // A fixed rate, so contacts do not depend on the frame rate.
     fixedAccumulator_ += time_.deltaTime;
     for (int steps = 0; fixedAccumulator_ >= Time::kFixedDelta - 1e-7; ++steps) {
         if (steps == Time::kMostFixedSteps) {
@@ -505,39 +571,14 @@ void World::frame(float realDelta) {
         fixedAccumulator_ -= Time::kFixedDelta;
         runFixedStep();
     }
+}
 
-    // 3. Input: the frame sees one consistent set of touches; UI events come first.
-    input_.snapshot();
-    // Systems are walked by index: a hook may create the first system of another kind.
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterInput();
-
-    // 4. Components created since the last pass start before their first Update.
-    runPendingStarts();
-
-    // 5. Update over the components that existed when the pass began.
+void World::callEachLive(const char* what, void (Component::*call)()) {
+    // Components added during the pass wait for the next one.
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->live_ && c->started_) guarded(log_, *c, "Update", [&] { c->Update(); });
+        if (c->live_ && c->started_) guarded(log_, *c, what, [&] { (c->*call)(); });
     }
-
-    // 6-7. Routines and delayed calls see this frame's Update results.
-    routines_.resume(time_, log_);
-    runDelayedCalls();
-
-    // 8. Tweens after the game logic, so a tween started this frame begins from this frame.
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->advance(time_.deltaTime, realDelta);
-
-    // 9. LateUpdate: followers read final positions.
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_) guarded(log_, *c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->lateAdvance(time_.deltaTime, realDelta);
-
-    // 10. Destructions last, so every handle stayed valid for the whole frame.
-    endOfFrame();
 }
 
 void World::runFixedStep() {
@@ -546,11 +587,10 @@ void World::runFixedStep() {
     time_.deltaTime = Time::kFixedDelta;
     time_.fixedTime += Time::kFixedDelta;
     runPendingStarts();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_) guarded(log_, *c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    }
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kFixedDelta);
+    callEachLive("FixedUpdate", &Component::FixedUpdate);
+    // Physics-step tweens move what this step's contacts must see.
+    runSystem(FrameSlot::Tweens, [](System& s) { s.beforePhysics(Time::kFixedDelta); });
+    runSystem(FrameSlot::Physics, [](System& s) { s.physicsStep(Time::kFixedDelta); });
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
 }
@@ -584,12 +624,29 @@ void World::runDelayedCalls() {
     }
 }
 
+void World::applicationFocus(bool focused) {
+    g_current = this;
+    // Handles of a snapshot: a call may create or destroy components.
+    std::vector<Handle<Component>> all(components_.begin(), components_.end());
+    for (const Handle<Component>& h : all)
+        if (Component* c = h.get(); c && c->awoken_ && !c->destroyPending())
+            guarded(log_, *c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+}
+
+void World::applicationQuit() {
+    g_current = this;
+    std::vector<Handle<Component>> all(components_.begin(), components_.end());
+    for (const Handle<Component>& h : all)
+        if (Component* c = h.get(); c && c->awoken_ && !c->destroyPending())
+            guarded(log_, *c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
 void World::endOfFrame() {
     carryOutDestructions();
     if (scenePending_) {
         scenePending_ = false;
         std::string name = std::move(pendingScene_);
-        loadSceneNow(name);
+        switchScene(name);
     }
 }
 

@@ -39,8 +39,9 @@ TEST_F(WallTest, AWallStopsExactlyItsHitPointsOfWalkersAndTheLastOneBringsItDown
     MakeDefence();
     DefenceRecord record(*world);
     engine::Handle<Wall> wood = WallNamed("WoodWall");
-    int hits = 0;
+    int hits = 0, falls = 0;
     wood->enterEvent.add(*wood, [&] { ++hits; });
+    wood->fallEvent.add(*wood, [&] { ++falls; });
     // Walker i comes at 1.25 + i s with a first stretch of 0.5 + i s, and meets the wall 0.75 s
     // after the line: at 2.5, 4.5, 6.5 s.
     Spawner().StartWave(true);
@@ -50,9 +51,11 @@ TEST_F(WallTest, AWallStopsExactlyItsHitPointsOfWalkersAndTheLastOneBringsItDown
     EXPECT_EQ(Coins(), 120);  // wall kills pay like any other
     EXPECT_EQ(record.count("money"), 2);
     EXPECT_EQ(record.count("fail"), 0);
+    EXPECT_EQ(falls, 0);
     RunUntil(6.6);
     EXPECT_FALSE(wood);
     EXPECT_EQ(hits, 3);
+    EXPECT_EQ(falls, 1);
     EXPECT_EQ(record.count("fail"), 1);
     // The fourth and fifth walk on through where it stood.
     EXPECT_EQ(Walkers().size(), 2u);

@@ -10,6 +10,7 @@
 #include "flow/SaveLoadSystem.h"
 #include "flow/StartGame.h"
 #include "flow/flow_fixture.h"
+#include "test_support/log_check.h"
 
 namespace {
 
@@ -214,6 +215,8 @@ TEST_F(FlowTest, ALossHidesTheStartMenuAndShowsGameOver) {
 }
 
 TEST_F(FlowTest, HudLabelsFollowTheCountersAndIgnoreBadIds) {
+    ExpectErrors expected0("no resource counter");
+    ExpectErrors expected1("UIManager: no label");
     level1.labels = 1;  // three counters, one label: only counter 0 shows
     MakeWorld({7, 8, 9});
     StartGame();
@@ -231,6 +234,7 @@ TEST_F(FlowTest, HudLabelsFollowTheCountersAndIgnoreBadIds) {
 }
 
 TEST_F(FlowTest, RewardSlots) {
+    ExpectErrors expected("has no slot");
     StartGame();
     struct Case {
         int count, id;
@@ -286,6 +290,7 @@ TEST_F(FlowTest, OperationsWithSeveralArgumentsAreBindable) {
 }
 
 TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
+    ExpectErrors expected("no level scene \"Removed\"");
     StartGame();
     Game().SetLevel("Removed");
     Game().SaveGame();
@@ -310,6 +315,7 @@ TEST_F(FlowTest, ASavedSceneThatIsNoLevelStartsTheFirstLevel) {
 }
 
 TEST_F(FlowTest, ABrokenFirstLevelIsNamedOnceAndNotLoaded) {
+    ExpectErrors expected("the first level \"Level1\" is not a level scene");
     world->registerScene("Level1", [](engine::World&) { throw std::runtime_error("torn"); });
     StartGame();
     EXPECT_EQ(world->sceneName(), "Start");
@@ -349,17 +355,19 @@ TEST_F(FlowTest, ThePlayCounterStopsAtItsLargestValue) {
     EXPECT_EQ(Hud().currentLevelText->text, "Level 2147483647");
 }
 
-TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesABareGameState) {
+TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesAGameStateWithACoinCounter) {
+    // The fixture's HUD has a second label, for a counter the bare game state lacks.
+    ExpectErrors expected("label 1 has no resource counter to show");
     ASSERT_TRUE(world->loadSceneNow("Level1"));
     RunFor(0.1);
     EXPECT_EQ(Game().gameObject().name(), "GameManager");
     EXPECT_TRUE(Game().gameObject().survivesLoads());
     EXPECT_EQ(Game().levelManager.get(), &Level());
     EXPECT_EQ(Hud().currentLevelText->text, "Level 1");
-    // No counters: every label and credit is a logged error, never a crash.
-    EXPECT_TRUE(world->log().contains(LogLevel::Error, "label 0 has no resource counter"));
+    // It has the coin counter, so the coins are credited, shown and saved rather than lost.
+    EXPECT_EQ(Label(0), "0");
     Find<Tovik::Common::CoinsManager>("CoinsManager").AddCoins(5);
-    EXPECT_TRUE(world->log().contains(LogLevel::Error, "no resource counter 0"));
+    EXPECT_EQ(Game().GetResource(0), 5);
     Level().GotoNextScene();
     RunFor(1.1);
     EXPECT_EQ(world->sceneName(), "Level2");

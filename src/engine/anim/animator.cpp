@@ -144,15 +144,42 @@ bool Animator::holds(const AnimatorController::Transition& t, const LayerState& 
     return true;
 }
 
+void Animator::fireEvents(const AnimatorController::State& st, float from, float to) {
+    // Half-open [from, to): an event at 0 fires on the first step into the state, one at 1 as
+    // the play passes its end, and a frame that stops exactly on a time leaves it to the next.
+    if (!(to > from)) return;  // standing still or playing backwards passes no time
+    // The pass before counts too: its event at 1 lies on this pass's start.
+    double pass = st.loop ? std::max(std::floor(double{from}) - 1, 0.0) : 0;
+    const double last = st.loop ? std::floor(to) : 0;
+    // A short looping state on a long frame could pass many times; a few passes are plenty.
+    pass = std::max(pass, last - (kMaxPassesPerStep - 1));
+    for (; pass <= last; ++pass)
+        for (const AnimationEvent& e : st.events) {
+            const double at = pass + e.time;
+            if (at >= from && at < to) e.fire(gameObject(), world().log());
+        }
+}
+
 void Animator::advance(float dt) {
     const AnimatorController* c = controllerData();
     if (!c) return;
+    // Held for the frame: an event receiver may swap the controller while its states are read.
+    const std::shared_ptr<const AnimatorController> keep = data_;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
-        LayerState& ls = layers_[i];
+        if (layers_[i].state < 0) continue;
         const auto& layer = c->layers[i];
-        if (ls.state < 0) continue;
-        const auto& st = layer.states[static_cast<std::size_t>(ls.state)];
-        ls.time += dt * speed * st.speed / st.length;
+        const auto& st = layer.states[static_cast<std::size_t>(layers_[i].state)];
+        const float before = layers_[i].time;
+        layers_[i].time += dt * speed * st.speed / st.length;
+        if (!st.events.empty()) {
+            const LayerState stepped = layers_[i];
+            fireEvents(st, before, stepped.time);
+            if (data_ != keep) return;  // a receiver gave it another controller: start afresh
+            // A receiver that played another state has decided what comes next; this layer
+            // takes no transition on top of it this frame.
+            if (layers_[i].state != stepped.state || layers_[i].time != stepped.time) continue;
+        }
+        LayerState& ls = layers_[i];
         for (const auto& t : layer.transitions) {
             if (!holds(t, ls)) continue;
             if (!t.trigger.empty()) resetTrigger(t.trigger);

@@ -49,7 +49,10 @@ class Animator final : public Component {
     const std::vector<std::string>& triggerHistory() const { return triggerHistory_; }
     bool triggerSet(const std::string& name) const;
 
-    // One frame: advance time, then take at most one transition per layer.
+    // One frame: advance time, fire the animation events it passes, then take at most one
+    // transition per layer. A looping state fires the events of at most kMaxPassesPerStep passes
+    // (the latest) in one frame.
+    static constexpr int kMaxPassesPerStep = 4;
     void advance(float dt);
 
     void Awake() override;
@@ -63,6 +66,7 @@ class Animator final : public Component {
     void reset() const;
     bool holds(const AnimatorController::Transition& t, const LayerState& ls) const;
     const AnimatorController::State* current(int layer) const;
+    void fireEvents(const AnimatorController::State& st, float from, float to);
 
     // Resolved from `controller` on first need, also from the const readers: the name may be set
     // after the animator woke (objects built in code).

@@ -56,6 +56,8 @@ AnimatorController::State readState(const Json& j, const std::string& path) {
     if (j.contains("loop")) s.loop = flag(j["loop"], at(path, "loop"));
     if (j.contains("speed")) s.speed = number(j["speed"], at(path, "speed"));
     s.pose = j.contains("pose") ? text(j["pose"], at(path, "pose")) : s.name;
+    if (j.contains("events"))
+        s.events = AnimationEvent::listFromJson(j["events"], at(path, "events"));
     return s;
 }
 

@@ -5,14 +5,17 @@
 //   {"bools": {"walking": false},
 //    "layers": [{"name": "Base", "defaultState": "Idle",
 //                "states": [{"name": "Idle", "length": 1, "pose": "idle"},
-//                           {"name": "Win", "length": 2, "pose": "win", "loop": false}],
+//                           {"name": "Win", "length": 2, "pose": "win", "loop": false,
+//                            "events": [{"time": 1, "op": "AnimationCompleteEvent",
+//                                        "arg": "cheering"}]}],
 //                "transitions": [{"from": "*", "to": "Win", "trigger": "win"},
 //                                {"from": "Win", "to": "Idle", "exitTime": 1},
 //                                {"from": "Idle", "to": "Win", "bools": {"walking": true}}]}]}
 //
 // "from": "*" is any state. A transition is taken when all its conditions hold: its trigger is
 // set (and is then used up), its bools have the given values, and the state has played at least
-// `exitTime` times its length.
+// `exitTime` times its length. A state's events (see animation_event.h) are calls made on the
+// animator's object as its play passes their times.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_event.h"
 #include "engine/reflect/contexts.h"
 
 namespace engine {
@@ -34,6 +38,7 @@ class AnimatorController {
         bool loop = true;
         float speed = 1;
         std::string pose;  // procedural pose for the renderer ("walk", "idle", "aim3", ...)
+        std::vector<AnimationEvent> events;  // by time
     };
     struct Transition {
         int from = -1;  // state index; -1: any state

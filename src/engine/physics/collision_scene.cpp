@@ -1,5 +1,5 @@
-// The Bullet side of the physics system: volumes from collider fields, the two AABB trees, exact
-// overlap tests and queries.
+// The Bullet side of the physics system: volumes from collider fields, the AABB trees of each
+// layer, exact overlap tests and queries.
 #include "engine/physics/collision_scene.h"
 
 #include <algorithm>
@@ -28,6 +28,9 @@ constexpr float kMinExtent = 1e-4f;
 // re-enters the tree only every few steps.
 constexpr float kLeafMargin = 0.1f;
 constexpr float kMaxLeafLead = 2.f;
+// How many of its last moves a re-entered leaf reaches ahead: longer leaves pair a little more
+// often, shorter ones re-enter their tree more often, and re-entry is the dearer of the two.
+constexpr float kLeadMoves = 8.f;
 // A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
 // the walk short and local; one that jumped re-enters from the root.
 constexpr int kLocalReinsertLevels = 3;
@@ -220,26 +223,43 @@ CollisionScene::~CollisionScene() = default;
 void CollisionScene::add(Collider& c) {
     if (!c.proxy_) c.proxy_ = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *c.proxy_;
-    p.version = 0;
-    p.shape.reset();  // forces a full rebuild
+    // A pooled object comes back often: its shape is kept unless its fields or scale changed.
+    p.stale = true;
+    p.contacts = 0;
     p.transform = &c.transform();
     p.owner = &c;
     sync(c);
     p.lastCenter = p.volume.a;
 }
 
+btDbvt& CollisionScene::treeOf(const ColliderProxy& p) {
+    Bucket& b = buckets_[static_cast<std::size_t>(p.bucket)];
+    return p.trigger ? b.triggers : b.solids;
+}
+
 void CollisionScene::insert(ColliderProxy& p, Collider& c) {
     p.trigger = c.isTrigger;
+    p.bucket = bucketOf(c.gameObject().layer());
     btDbvtVolume bounds = boundsOf(p.volume);
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-    p.leaf = (p.trigger ? triggers_ : solids_).insert(bounds, &p);
+    p.leaf = treeOf(p).insert(bounds, &p);
 }
 
 void CollisionScene::remove(Collider& c) {
-    if (!c.proxy_ || !c.proxy_->leaf) return;
+    if (!c.proxy_) return;
     ColliderProxy& p = *c.proxy_;
-    (p.trigger ? triggers_ : solids_).remove(p.leaf);
+    unpark(p);
+    if (!p.leaf) return;
+    treeOf(p).remove(p.leaf);
     p.leaf = nullptr;
+}
+
+void CollisionScene::planStep(const Sees& sees) {
+    std::uint64_t needed = 0;
+    for (int a = 0; a < kBuckets; ++a)
+        if (buckets_[static_cast<std::size_t>(a)].triggers.m_root)
+            needed |= sees[static_cast<std::size_t>(a)];
+    walkedSolids_ = needed;
 }
 
 void CollisionScene::sync(Collider& c) {
@@ -247,16 +267,71 @@ void CollisionScene::sync(Collider& c) {
     const Transform& t = *p.transform;
     const std::uint64_t version = t.worldVersion();
     const ColliderShape local = c.shape();
-    if (version == p.version && local == p.local && c.isTrigger == p.trigger && p.leaf) return;
+    const int bucket = bucketOf(c.gameObject().layer());
+    const bool parked = p.parkedAt >= 0;
+    const bool same =
+        c.isTrigger == p.trigger && bucket == p.bucket && (p.leaf || parked) && !p.stale;
+    if (same && version == p.version && local == p.local) return;
+    // A solid that changed on a layer no trigger looks at this step leaves its tree until a walk
+    // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
+    // reads, and leaves left where they were would pile up into a deep, useless tree.
+    if (!c.isTrigger && !((walkedSolids_ >> bucket) & 1u)) {
+        park(p, bucket);
+        return;
+    }
+    syncNow(c, version, local, bucket);
+}
+
+void CollisionScene::park(ColliderProxy& p, int bucket) {
+    if (p.leaf) {
+        treeOf(p).remove(p.leaf);
+        p.leaf = nullptr;
+    }
+    if (p.parkedAt >= 0 && p.bucket != bucket) unpark(p);
+    p.trigger = false;
+    p.bucket = bucket;
+    if (p.parkedAt >= 0) return;
+    auto& list = parked_[static_cast<std::size_t>(bucket)];
+    p.parkedAt = static_cast<int>(list.size());
+    list.push_back(&p);
+}
+
+void CollisionScene::unpark(ColliderProxy& p) {
+    if (p.parkedAt < 0) return;
+    auto& list = parked_[static_cast<std::size_t>(p.bucket)];
+    ColliderProxy* last = list.back();
+    list[static_cast<std::size_t>(p.parkedAt)] = last;
+    last->parkedAt = p.parkedAt;
+    list.pop_back();
+    p.parkedAt = -1;
+}
+
+void CollisionScene::catchUp(int bucket) {
+    auto& list = parked_[static_cast<std::size_t>(bucket)];
+    while (!list.empty()) syncNow(*list.back()->owner);  // each leaves the list
+}
+
+void CollisionScene::syncNow(Collider& c) {
+    const ColliderProxy& p = *c.proxy_;
+    syncNow(c, p.transform->worldVersion(), c.shape(), bucketOf(c.gameObject().layer()));
+}
+
+void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderShape& local,
+                             int bucket) {
+    ColliderProxy& p = *c.proxy_;
+    const Transform& t = *p.transform;
+    unpark(p);
 
     const glm::vec3 scale = t.lossyScale();
     const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
     p.local = local;
     p.scale = scale;
     p.version = version;
+    p.stale = false;
     place(p, local, t, rebuild);
 
-    if (p.leaf && c.isTrigger != p.trigger) remove(c);
+    // A collider that turned trigger or changed layer moves to the trees it now belongs in.
+    if (p.leaf && (c.isTrigger != p.trigger || bucket != p.bucket)) remove(c);
     if (!p.leaf) {
         insert(p, c);
     } else {
@@ -265,10 +340,10 @@ void CollisionScene::sync(Collider& c) {
         glm::vec3 move = p.volume.a - p.lastCenter;
         const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
         if (jumped) move = glm::vec3(0);
-        btDbvt& tree = p.trigger ? triggers_ : solids_;
+        btDbvt& tree = treeOf(p);
         tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
         btDbvtVolume bounds = boundsOf(p.volume);
-        tree.update(p.leaf, bounds, bt(move), kLeafMargin);
+        tree.update(p.leaf, bounds, bt(move * kLeadMoves), kLeafMargin);
     }
     p.lastCenter = p.volume.a;
 }
@@ -279,15 +354,30 @@ void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::v
     tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), stack_, gather);
 }
 
-void CollisionScene::detect(std::vector<std::pair<Collider*, Collider*>>& out) {
+void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out) {
     out.clear();
-    solids_.optimizeIncremental(1 + solids_.m_leaves / 100);
-    triggers_.optimizeIncremental(1 + triggers_.m_leaves / 100);
+    for (Bucket& b : buckets_) {
+        if (b.solids.m_root) b.solids.optimizeIncremental(1 + b.solids.m_leaves / 100);
+        if (b.triggers.m_root) b.triggers.optimizeIncremental(1 + b.triggers.m_leaves / 100);
+    }
     // Tree against tree visits each pair of nodes once, where one query per trigger would walk
-    // the solid tree from its root every time.
+    // the other tree from its root every time. Triggers against triggers: each pair of buckets
+    // once, the bucket with itself included.
     PairGather gather(out);
-    solids_.collideTTpersistentStack(solids_.m_root, triggers_.m_root, gather);
-    triggers_.collideTTpersistentStack(triggers_.m_root, triggers_.m_root, gather);
+    for (int a = 0; a < kBuckets; ++a) {
+        btDbvt& triggers = buckets_[static_cast<std::size_t>(a)].triggers;
+        if (!triggers.m_root) continue;
+        const std::uint64_t seen = sees[static_cast<std::size_t>(a)];
+        for (int b = 0; b < kBuckets; ++b) {
+            if (!((seen >> b) & 1u)) continue;
+            catchUp(b);
+            Bucket& other = buckets_[static_cast<std::size_t>(b)];
+            if (other.solids.m_root)
+                triggers.collideTTpersistentStack(other.solids.m_root, triggers.m_root, gather);
+            if (b >= a && other.triggers.m_root)
+                triggers.collideTTpersistentStack(triggers.m_root, other.triggers.m_root, gather);
+        }
+    }
 }
 
 void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool triggers,
@@ -306,8 +396,11 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
                 out.push_back(c->owner);
         }
     };
-    test(solids_);
-    if (triggers) test(triggers_);
+    for (int b = 0; b < kBuckets; ++b) catchUp(b);
+    for (const Bucket& b : buckets_) {
+        if (b.solids.m_root) test(b.solids);
+        if (triggers && b.triggers.m_root) test(b.triggers);
+    }
 }
 
 }  // namespace engine

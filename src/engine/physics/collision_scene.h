@@ -1,9 +1,12 @@
 // The Bullet side of the physics system (private to src/engine/physics): the colliders' volumes
-// in two of Bullet's dynamic AABB trees, one for triggers and one for the others, and the exact
-// overlap tests (closed forms for spheres and capsules, Bullet's GJK for boxes). Nothing here
-// promises anything to the game; the physics world decides what the overlaps mean.
+// in Bullet's dynamic AABB trees, two per layer (triggers and the others), each leaf updated in
+// place as its collider moves, and the exact overlap tests (closed forms for spheres and capsules,
+// Bullet's GJK for boxes). Only the trees of layers that see each other are walked against each
+// other, so pairs that could never raise an event are never made. Nothing here promises anything
+// to the game; the physics world decides what the overlaps mean.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,7 +40,11 @@ struct ColliderProxy {
     glm::vec3 scale{1};         // the lossy scale it was built with
     std::uint64_t version = 0;  // the transform's world version last applied
     bool trigger = false;
-    btDbvtNode* leaf = nullptr;  // in the tree of its kind while registered
+    bool stale = true;           // rebuild the volume at the next sync, whatever it compares
+    int parkedAt = -1;           // out of its tree, in the parked list of its bucket at this place
+    int bucket = -1;             // the layer whose trees hold the leaf
+    btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
+    int contacts = 0;            // the physics world's contacts that name this collider
     Collider* owner = nullptr;
     const Transform* transform = nullptr;
     glm::vec3 lastCenter{0};          // where the volume was at the previous change
@@ -47,6 +54,15 @@ struct ColliderProxy {
 
 class CollisionScene {
   public:
+    // One bucket per layer, and a last one for objects whose layer is out of range (they see,
+    // and are seen by, every layer).
+    static constexpr int kBuckets = 33;
+    // Bit b of sees[a]: buckets a and b pair. Symmetric.
+    using Sees = std::array<std::uint64_t, kBuckets>;
+    static int bucketOf(int layer) {
+        return layer >= 0 && layer < kBuckets - 1 ? layer : kBuckets - 1;
+    }
+
     CollisionScene();
     ~CollisionScene();
     CollisionScene(const CollisionScene&) = delete;
@@ -54,23 +70,41 @@ class CollisionScene {
 
     void add(Collider& c);
     void remove(Collider& c);
+    // Which solid trees this step's walk reads (those seen by a layer holding triggers), so that
+    // sync can leave the others be; before the step's syncs.
+    void planStep(const Sees& sees);
     // Brings the volume up to date with the collider's transform and fields; cheap when nothing
-    // changed.
+    // changed. A solid whose tree the step does not read is taken out of it instead, and put
+    // back up to date when a walk or a query reads that tree.
     void sync(Collider& c);
 
     // Every pair of colliders whose volumes overlap (touching counts) with at least one trigger,
-    // each once, in no particular order.
-    void detect(std::vector<std::pair<Collider*, Collider*>>& out);
+    // on layers that see each other, each once, in no particular order.
+    void detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out);
     // Every collider overlapping the sphere, each once, in no particular order.
     void overlapSphere(const glm::vec3& center, float radius, bool triggers,
                        std::vector<Collider*>& out);
 
   private:
+    struct Bucket {
+        btDbvt solids;
+        btDbvt triggers;
+    };
     void insert(ColliderProxy& p, Collider& c);
+    void syncNow(Collider& c);
+    // The same, with what sync already read of the collider.
+    void syncNow(Collider& c, std::uint64_t version, const ColliderShape& local, int bucket);
+    void park(ColliderProxy& p, int bucket);
+    void unpark(ColliderProxy& p);
+    // Puts every parked solid of the bucket back into its tree, up to date.
+    void catchUp(int bucket);
+    btDbvt& treeOf(const ColliderProxy& p);
     void query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi);
 
-    btDbvt solids_;
-    btDbvt triggers_;
+    std::array<Bucket, kBuckets> buckets_;
+    // Solids taken out of trees no walk reads, per bucket, to be put back when one does.
+    std::array<std::vector<ColliderProxy*>, kBuckets> parked_;
+    std::uint64_t walkedSolids_ = ~0ull;      // until planned, every tree is kept up to date
     btNodeStack stack_;                       // reused by the tree walks
     std::vector<ColliderProxy*> candidates_;  // likewise
 };

@@ -13,6 +13,8 @@
 namespace engine {
 
 namespace {
+constexpr std::uint64_t kReorderSteps = 50;
+
 bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -24,7 +26,9 @@ bool leaving(const Collider* c) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : System(world), scene_(std::make_unique<CollisionScene>()) {}
+    : System(world), scene_(std::make_unique<CollisionScene>()) {
+    resetLayerCollisions();
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // The world tears its systems down before its objects: let the components forget us, so
@@ -60,20 +64,34 @@ void PhysicsWorld::removeCollider(Collider& c, bool tellContacts) {
     c.physics_ = nullptr;
     c.slot_ = -1;
 
-    // Take the contacts out first, so that a handler below finds the collider already gone.
-    std::vector<Contact> left;
-    const std::uint64_t key = c.creationOrder();
+    // Take the contacts out first, so that a handler below finds the collider already gone. Most
+    // colliders leave with no contact at all: they skip the walk over every contact.
     ++removals_;
+    ColliderProxy* proxy = c.proxy_.get();
+    if (proxy && proxy->contacts == 0) return;
+    const std::size_t base = leaving_.size();
+    const std::uint64_t key = c.creationOrder();
     std::erase_if(contacts_, [&](Contact& k) {
         if (k.keyA != key && k.keyB != key) return false;
-        if (k.toldA || k.toldB) left.push_back(k);
+        countContact(k, -1);
+        if (k.toldA || k.toldB) leaving_.push_back(k);
         return true;
     });
-    if (!tellContacts) return;
-    for (const Contact& k : left) {
-        Event e{Call::Exit, k.keyA, k.keyB, k.a, k.b, k.a, k.b, k.toldA, k.toldB};
-        dispatch(e);
-    }
+    if (proxy) proxy->contacts = 0;
+    // Walked by index: a nested removal appends above `end` and takes its entries back off.
+    const std::size_t end = leaving_.size();
+    if (tellContacts)
+        for (std::size_t i = base; i < end; ++i) {
+            const Contact k = leaving_[i];
+            Event e{Call::Exit, k.keyA, k.keyB, k.a, k.b, k.a, k.b, k.toldA, k.toldB};
+            dispatch(e);
+        }
+    leaving_.resize(base);
+}
+
+void PhysicsWorld::countContact(Contact& k, int delta) {
+    if (ColliderProxy* p = k.a->proxy_.get()) p->contacts += delta;
+    if (ColliderProxy* p = k.b->proxy_.get()) p->contacts += delta;
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -81,7 +99,6 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
-    bodyOf_.try_emplace(&b.gameObject(), &b);
     ++bodyEpoch_;
 }
 
@@ -94,15 +111,15 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     b.physics_ = nullptr;
     b.slot_ = -1;
     ++bodyEpoch_;
-    const GameObject* object = &b.gameObject();
-    if (auto it = bodyOf_.find(object); it != bodyOf_.end() && it->second == &b) {
-        bodyOf_.erase(it);
-        for (Rigidbody* other : object->getComponents<Rigidbody>())
-            if (other->physics_ == this) {
-                bodyOf_.emplace(object, other);
-                break;
-            }
-    }
+}
+
+Rigidbody* PhysicsWorld::registeredBodyOf(const GameObject& object) const {
+    // An object holds a handful of components: a walk beats any map kept beside them, and
+    // a pooled object going in and out of use costs no allocation.
+    for (const auto& component : object.components())
+        if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->physics_ == this)
+            return body;
+    return nullptr;
 }
 
 Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
@@ -111,16 +128,35 @@ Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
     ColliderProxy* p = c.proxy_.get();
     if (p && !p->transform->parent()) {
         if (p->bodyEpoch != bodyEpoch_) {
-            auto it = bodyOf_.find(&c.gameObject());
-            p->body = it == bodyOf_.end() ? nullptr : it->second;
+            p->body = registeredBodyOf(c.gameObject());
             p->bodyEpoch = bodyEpoch_;
         }
         return p->body && !p->body->destroyPending() ? p->body : nullptr;
     }
     for (const Transform* t = &c.transform(); t; t = t->parent())
-        if (auto it = bodyOf_.find(&t->gameObject()); it != bodyOf_.end())
-            if (!it->second->destroyPending()) return it->second;
+        if (Rigidbody* body = registeredBodyOf(t->gameObject()))
+            if (!body->destroyPending()) return body;
     return nullptr;
+}
+
+// ---------------------------------------------------------------- layers
+
+void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return;
+    auto& a = layerMasks_[static_cast<std::size_t>(layerA)];
+    auto& b = layerMasks_[static_cast<std::size_t>(layerB)];
+    const std::uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    a = collide ? a | bitB : a & ~bitB;
+    b = collide ? b | bitA : b & ~bitA;
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return true;
+    return (layerMasks_[static_cast<std::size_t>(layerA)] >> layerB) & 1u;
+}
+
+void PhysicsWorld::resetLayerCollisions() {
+    layerMasks_.fill(~0u);
 }
 
 // ---------------------------------------------------------------- the step
@@ -128,40 +164,53 @@ Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
 void PhysicsWorld::physicsStep(float dt) {
     ++steps_;
     integrate(dt);
+    scene_->planStep(sees());
     syncColliders();
+    findOverlaps();
+    mergeContacts();
+    dispatchEvents();
+}
 
-    std::vector<std::pair<Collider*, Collider*>> touching;
-    scene_->detect(touching);
-    struct Found {
-        std::uint64_t keyA, keyB;
-        Collider *a, *b;
-    };
-    std::vector<Found> found;
-    found.reserve(touching.size());
-    for (auto [a, b] : touching) {
+static_assert(CollisionScene::kBuckets == PhysicsWorld::kLayerCount + 1);
+
+CollisionScene::Sees PhysicsWorld::sees() const {
+    CollisionScene::Sees sees{};
+    constexpr std::uint64_t outOfRange = 1ull << (CollisionScene::kBuckets - 1);
+    for (int a = 0; a < kLayerCount; ++a)
+        sees[static_cast<std::size_t>(a)] = layerMasks_[static_cast<std::size_t>(a)] | outOfRange;
+    sees[CollisionScene::kBuckets - 1] = ~0ull;
+    return sees;
+}
+
+void PhysicsWorld::findOverlaps() {
+    scene_->detect(sees(), touching_);
+    found_.clear();
+    for (auto [a, b] : touching_) {
         if (a->creationOrder() > b->creationOrder()) std::swap(a, b);
-        if (qualifies(*a, *b)) found.push_back({a->creationOrder(), b->creationOrder(), a, b});
+        if (qualifies(*a, *b)) found_.push_back({a->creationOrder(), b->creationOrder(), a, b});
     }
+    std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+    });
+}
+
+void PhysicsWorld::mergeContacts() {
     auto less = [](const auto& x, const auto& y) {
         return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
     };
-    std::sort(found.begin(), found.end(), less);
-
-    // Merge last step's contacts with this step's overlaps into the new contact list and the
-    // calls to make. A pair with a collider being destroyed keeps its state without calls: its
-    // Exit comes when the destruction is carried out.
-    std::vector<Contact> next;
-    next.reserve(found.size() + contacts_.size());
+    // A pair with a collider being destroyed keeps its state without calls: its Exit comes when
+    // the destruction is carried out.
+    next_.clear();
     events_.clear();
     std::size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < found.size()) {
+    while (i < contacts_.size() || j < found_.size()) {
         const bool takeOld =
-            j == found.size() || (i < contacts_.size() && !less(found[j], contacts_[i]));
+            j == found_.size() || (i < contacts_.size() && !less(found_[j], contacts_[i]));
         const bool takeNew =
-            i == contacts_.size() || (j < found.size() && !less(contacts_[i], found[j]));
+            i == contacts_.size() || (j < found_.size() && !less(contacts_[i], found_[j]));
         if (takeOld && takeNew) {  // still touching
             Contact& k = contacts_[i];
-            next.push_back(k);
+            next_.push_back(k);
             if (!leaving(k.a) && !leaving(k.b))
                 events_.push_back({k.toldA && k.toldB ? Call::Stay : Call::Enter,
                                    k.keyA,
@@ -173,27 +222,34 @@ void PhysicsWorld::physicsStep(float dt) {
             ++i, ++j;
         } else if (takeOld) {  // no longer touching
             Contact& k = contacts_[i];
-            if (leaving(k.a) || leaving(k.b))
-                next.push_back(k);
-            else if (k.toldA || k.toldB)  // a side that never heard Enter hears no Exit
-                events_.push_back(
-                    {Call::Exit, k.keyA, k.keyB, k.a, k.b, k.a, k.b, k.toldA, k.toldB});
+            if (leaving(k.a) || leaving(k.b)) {
+                next_.push_back(k);
+            } else {
+                countContact(k, -1);
+                if (k.toldA || k.toldB)  // a side that never heard Enter hears no Exit
+                    events_.push_back(
+                        {Call::Exit, k.keyA, k.keyB, k.a, k.b, k.a, k.b, k.toldA, k.toldB});
+            }
             ++i;
         } else {  // new
-            const Found& f = found[j];
+            const Found& f = found_[j];
             if (!leaving(f.a) && !leaving(f.b)) {
-                next.push_back({f.keyA, f.keyB, f.a, f.b});
+                next_.push_back({f.keyA, f.keyB, f.a, f.b});
+                countContact(next_.back(), +1);
                 events_.push_back({Call::Enter, f.keyA, f.keyB, f.a, f.b, {}, {}});
             }
             ++j;
         }
     }
-    contacts_ = std::move(next);
+    contacts_.swap(next_);
     for (Event& e : events_)
         if (e.call != Call::Exit) e.checkedAt = removals_;  // each stands in contacts_ now
+}
 
+void PhysicsWorld::dispatchEvents() {
     // Handlers may run a nested step's worth of changes (disable, destroy, create); the list is
-    // walked by index and each call checks what still holds.
+    // walked by index and each call checks what still holds. It is taken out while it runs and
+    // put back after, so that its storage serves the next step too.
     std::vector<Event> events = std::move(events_);
     for (const Event& e : events) dispatch(e);
     events.clear();
@@ -222,6 +278,16 @@ void PhysicsWorld::integrate(float dt) {
 }
 
 void PhysicsWorld::syncColliders() {
+    // Pooled colliders come and go in any order; walking them in the order they lie in memory
+    // lets the processor fetch ahead, where a shuffled walk waits on memory at every collider.
+    // The list has no other order to keep.
+    if (steps_ % kReorderSteps == 1) {
+        std::sort(colliders_.begin(), colliders_.end(), std::less<Collider*>());
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
+            colliders_[i]->slot_ = static_cast<int>(i);
+        std::sort(bodies_.begin(), bodies_.end(), std::less<Rigidbody*>());
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
+    }
     for (Collider* c : colliders_) scene_->sync(*c);
 }
 

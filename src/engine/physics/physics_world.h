@@ -7,7 +7,8 @@
 //   4. trigger calls are made, pair by pair.
 //
 // Which pairs report: two enabled colliders that overlap, at least one a trigger and at least one
-// with a Rigidbody (kinematic counts), not on the same body or object. Layers are not filtered.
+// with a Rigidbody (kinematic counts), not on the same body or object, on layers that see each
+// other (setLayerCollision; every layer sees every layer unless the layers file says otherwise).
 //
 // Order of the trigger calls within a step: pairs in ascending order of (earlier collider's
 // creation order, later collider's creation order), whatever the call (Enter, Stay or Exit);
@@ -25,9 +26,9 @@
 //   - objects created during the calls take part from the next step.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -44,6 +45,7 @@ class CollisionScene;
 
 class PhysicsWorld final : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::Physics;
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
@@ -57,6 +59,15 @@ class PhysicsWorld final : public System {
     // Whether overlap queries find trigger colliders (on by default).
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+
+    // Which layers can pair: symmetric, every layer sees every layer until told otherwise. An
+    // object whose layer is outside 0 to 31 pairs with every layer; setting such a layer does
+    // nothing.
+    static constexpr int kLayerCount = 32;
+    void setLayerCollision(int layerA, int layerB, bool collide);
+    bool layersCollide(int layerA, int layerB) const;
+    // Back to every layer seeing every layer.
+    void resetLayerCollisions();
 
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(const glm::vec3& g) { gravity_ = g; }
@@ -87,6 +98,10 @@ class PhysicsWorld final : public System {
         bool sideA = true, sideB = true;          // Exit: only the sides that heard Enter
         mutable std::uint64_t checkedAt = ~0ull;  // removals_ when the contact was last found
     };
+    struct Found {
+        std::uint64_t keyA, keyB;
+        Collider *a, *b;
+    };
 
     void addCollider(Collider& c);
     // Leaves every contact of `c` (telling the other sides) and takes it out of detection.
@@ -95,9 +110,23 @@ class PhysicsWorld final : public System {
     void removeBody(Rigidbody& b);
     // The registered body nearest up the collider's hierarchy that is not being destroyed.
     Rigidbody* bodyFor(const Collider& c) const;
+    // The first registered body of the object in component order, nullptr when none.
+    Rigidbody* registeredBodyOf(const GameObject& object) const;
 
     void integrate(float dt);
     void syncColliders();
+    // The layer matrix in the collision scene's terms.
+    std::array<std::uint64_t, kLayerCount + 1> sees() const;
+    // This step's overlaps that qualify, sorted like contacts_ (into found_).
+    void findOverlaps();
+    // Merges last step's contacts with this step's overlaps: the new contact list and the calls
+    // to make (events_), no handler run yet.
+    void mergeContacts();
+    // Makes this step's calls in order; handlers may change anything, and each call checks what
+    // still holds.
+    void dispatchEvents();
+    // Keeps the colliders' count of the contacts that name them.
+    static void countContact(Contact& k, int delta);
     bool qualifies(const Collider& a, const Collider& b) const;
     Contact* findContact(std::uint64_t keyA, std::uint64_t keyB);
     void dispatch(const Event& e);
@@ -106,11 +135,18 @@ class PhysicsWorld final : public System {
     bool eventStillValid(const Event& e) const;
 
     std::unique_ptr<CollisionScene> scene_;
+    std::array<std::uint32_t, kLayerCount> layerMasks_;  // bit b of [a]: layers a and b pair
     std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
     std::vector<Rigidbody*> bodies_;    // registered, likewise
-    std::unordered_map<const GameObject*, Rigidbody*> bodyOf_;  // first registered per object
-    std::vector<Contact> contacts_;                             // sorted by (keyA, keyB)
-    std::vector<Event> events_;    // this step's calls, reused between steps
+    std::vector<Contact> contacts_;     // sorted by (keyA, keyB)
+    // Working lists of the step, kept between steps so that a steady step allocates nothing.
+    std::vector<std::pair<Collider*, Collider*>> touching_;
+    std::vector<Found> found_;
+    std::vector<Contact> next_;
+    std::vector<Event> events_;  // this step's calls
+    // Contacts a removal takes away, told after they are gone. Removals nest (a handler told of
+    // one may remove another collider), each working above the entries of the one around it.
+    std::vector<Contact> leaving_;
     std::uint64_t removals_ = 0;   // counts removals from contacts_, to skip re-checks
     std::uint64_t bodyEpoch_ = 0;  // changes whenever a body comes or goes
     glm::vec3 gravity_{0, -9.81f, 0};

@@ -72,6 +72,9 @@ struct TypeInfo {
     std::function<bool(const Reflected&)> isInstance;    // dynamic_cast test
     std::vector<FieldInfo> fields;  // own fields after the base's, in declaration order
     std::vector<OpInfo> ops;
+    // What an object carrying this component lacks for it to work ("" when nothing); asked of
+    // every object of a scene or template file as it is checked, never while the game runs.
+    std::function<std::string(const Reflected&)> requirements;
 
     const FieldInfo* findField(std::string_view name) const;
     const OpInfo* findOp(std::string_view name) const;
@@ -191,6 +194,14 @@ class TypeBuilder {
         return property<bool>(
             "enabled", [](const T& c) { return c.enabled(); },
             [](T& c, const bool& v) { c.setEnabled(v); });
+    }
+    // What the component needs of its object (and the object's children); answers "" when
+    // all is there, else what is missing. Checked when scene and template files are checked.
+    TypeBuilder& requirements(std::function<std::string(const T&)> check) {
+        info_.requirements = [check](const Reflected& o) {
+            return check(static_cast<const T&>(o));
+        };
+        return *this;
     }
 
     // A bindable operation taking any number of bools, ints, floats, strings, objects,

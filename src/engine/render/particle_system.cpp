@@ -28,6 +28,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.field("burstCount", &ParticleSystem::burstCount);
     t.field("shapeRadius", &ParticleSystem::shapeRadius);
     t.field("maxParticles", &ParticleSystem::maxParticles);
+    t.field("sprite", &ParticleSystem::sprite);
     t.property<bool>("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); });
     t.property<int>("playCount", [](const ParticleSystem& p) { return p.playCount(); });
     t.property<int>("particleCount", [](const ParticleSystem& p) { return p.particleCount(); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -32,6 +33,9 @@ class ParticleSystem final : public Component {
     int burstCount = 10;      // particles at the start of each cycle
     float shapeRadius = 0;    // particles start within this distance of the object
     int maxParticles = 100;   // size of the pool
+    // What each particle is drawn as: a sprite name the front end draws ("Star", "Emoji Happy");
+    // empty for a soft dot.
+    std::string sprite;
 
     // Starts emitting from the beginning of a cycle; a playing system goes on as it was. Does
     // nothing while the system is disabled or its object inactive.

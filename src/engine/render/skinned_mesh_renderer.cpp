@@ -10,7 +10,8 @@ HOLDFAST_REGISTER_COMPONENT(SkinnedMeshRenderer);
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.base<MeshRenderer>();
-    t.field("animator", &SkinnedMeshRenderer::animator);
+    t.field("animator", &SkinnedMeshRenderer::animator)
+        .field("skinOf", &SkinnedMeshRenderer::skinOf);
     t.property<std::string>("pose", [](const SkinnedMeshRenderer& r) { return r.pose(); });
 }
 
@@ -18,6 +19,11 @@ Animator* SkinnedMeshRenderer::poseAnimator() const {
     if (Animator* a = animator.get()) return a;
     if (Animator* a = gameObject().getComponentInParent<Animator>()) return a;
     return gameObject().getComponentInChildren<Animator>(true);
+}
+
+Color SkinnedMeshRenderer::skinColor() const {
+    const MeshRenderer* body = skinOf.get();
+    return body && body != this ? body->renderColor() : renderColor();
 }
 
 std::string SkinnedMeshRenderer::pose() const {

@@ -15,6 +15,12 @@ class SkinnedMeshRenderer final : public MeshRenderer {
     static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
 
     Handle<Animator> animator;  // the driving animator; none: the nearest one (see poseAnimator)
+    // A figure's skin is one mesh with one material, which our primitive figures split into
+    // parts: a part names the body renderer whose colour (flash, tint, grey-out) it is drawn in.
+    Handle<MeshRenderer> skinOf;
+
+    // What is drawn: the colour of `skinOf` when it is set, else this renderer's own.
+    Color skinColor() const;
 
     // The animator whose pose is drawn: `animator`, else the first on this object or a parent,
     // else the first below this object. nullptr when there is none.

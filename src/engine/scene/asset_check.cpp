@@ -40,7 +40,7 @@ AssetCheckReport checkAssetFolder(const std::filesystem::path& root) {
     WorldOptions options;
     options.echoLog = false;
     World world(options);
-    AssetStore& store = world.system<AssetStore>();
+    AssetStore& store = world.service<AssetStore>();
     store.open(root);
 
     std::vector<fs::path> files;

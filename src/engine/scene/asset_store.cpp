@@ -1,9 +1,12 @@
 // The asset store: reading, checking and building description files.
 #include "engine/scene/asset_store.h"
 
+#include "engine/object_path.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/file_load_context.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/object_reader.h"
+#include "engine/transform.h"
 
 namespace engine {
 
@@ -13,7 +16,7 @@ std::string fileName(const char* folder, const std::string& name) {
 }
 }  // namespace
 
-AssetStore::AssetStore(World& world) : System(world) {}
+AssetStore::AssetStore(World& world) : Service(world) {}
 
 AssetStore::~AssetStore() = default;
 
@@ -30,7 +33,19 @@ void AssetStore::open(std::filesystem::path root) {
             world().log().errorf("{}; using the built-in layer names", layersError_);
         }
     }
+    applyLayerCollisions();
     installLoaders();
+}
+
+void AssetStore::applyLayerCollisions() {
+    // A folder that keeps no layers apart leaves a world without physics as it is.
+    PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
+    if (!physics && !layers_.restrictsCollisions()) return;
+    if (!physics) physics = &world().system<PhysicsWorld>();
+    const LayerTable::Masks& masks = layers_.collisionMasks();
+    for (int a = 0; a < LayerTable::kLayerCount; ++a)
+        for (int b = a; b < LayerTable::kLayerCount; ++b)
+            physics->setLayerCollision(a, b, (masks[static_cast<std::size_t>(a)] >> b) & 1u);
 }
 
 void AssetStore::installLoaders() {
@@ -78,21 +93,50 @@ bool AssetStore::readFile(const char* folder, const std::string& name, Json& doc
     return true;
 }
 
+namespace {
+
+// The first thing a component of `object` needs and does not find, as "path: Type: what".
+std::string lackingOf(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        const TypeInfo& type = c->typeInfo();
+        for (const TypeInfo* t = &type; t; t = t->base) {
+            if (!t->requirements) continue;
+            if (std::string lack = t->requirements(*c); !lack.empty())
+                return objectPath(object) + ": " + type.name + ": " + lack;
+        }
+    }
+    return {};
+}
+
+std::string lackingInTree(const GameObject& root) {
+    if (std::string lack = lackingOf(root); !lack.empty()) return lack;
+    for (const Transform* child : root.transform().children())
+        if (std::string lack = lackingInTree(child->gameObject()); !lack.empty()) return lack;
+    return {};
+}
+
+}  // namespace
+
 std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, const Json& doc) {
     WorldOptions options;
     options.echoLog = false;
     World scratch(options);
-    AssetStore& store = scratch.system<AssetStore>();
+    AssetStore& store = scratch.service<AssetStore>();
     serveScratch(store);
     // The build stays open: nothing in the scratch world ever wakes.
     scratch.beginBuild();
     const std::string file = fileName(kind == FileKind::Scene ? "scenes" : "templates", name);
     try {
         ObjectReader reader(scratch, store);
-        if (kind == FileKind::Scene)
+        if (kind == FileKind::Scene) {
             reader.readScene(doc);
-        else
-            reader.readTemplate(doc, scratch.createTemplateRoot(name));
+            for (const auto& object : scratch.objects())
+                if (std::string lack = lackingOf(*object); !lack.empty()) return file + ": " + lack;
+        } else {
+            GameObject& root = scratch.createTemplateRoot(name);
+            reader.readTemplate(doc, root);
+            if (std::string lack = lackingInTree(root); !lack.empty()) return file + ": " + lack;
+        }
     } catch (const std::exception& e) {
         return file + ": " + e.what();
     }
@@ -210,7 +254,7 @@ std::string AssetStore::checkAsset(const std::string& name) {
     WorldOptions options;
     options.echoLog = false;
     World scratch(options);
-    AssetStore& store = scratch.system<AssetStore>();
+    AssetStore& store = scratch.service<AssetStore>();
     serveScratch(store);
     std::string error;
     store.asset(name, error);

@@ -1,7 +1,7 @@
 // The world's store of description files: scenes, templates and data assets read from a folder
 // of assets (scenes/NAME.json, templates/NAME.json, data/NAME.json, layers.json).
 //
-//   world.system<engine::AssetStore>().open(assetsFolder);  // the world now loads scene files
+//   world.service<engine::AssetStore>().open(assetsFolder);  // the world now loads scene files
 //
 // Every file is checked whole before it touches the world: a scene is first built into a scratch
 // world that is never woken, so a bad file is refused with one message and the running scene
@@ -16,18 +16,19 @@
 
 #include "engine/asset.h"
 #include "engine/scene/layer_table.h"
-#include "engine/system.h"
+#include "engine/service.h"
 #include "engine/world.h"
 
 namespace engine {
 
-class AssetStore : public System {
+class AssetStore : public Service {
   public:
     explicit AssetStore(World& world);
     ~AssetStore() override;
 
-    // Reads from `root` from now on and becomes the world's scene and template loader. A bad
-    // layers.json is logged and the built-in layer names stay.
+    // Reads from `root` from now on and becomes the world's scene and template loader; its
+    // layers.json also says which layers pair in the physics. A bad layers.json is logged and the
+    // built-in layer names stay, every layer pairing with every layer.
     void open(std::filesystem::path root);
     const std::filesystem::path& root() const { return root_; }
     const LayerTable& layers() const { return layers_; }
@@ -52,6 +53,8 @@ class AssetStore : public System {
     enum class FileKind { Scene, Template };
 
     void installLoaders();
+    // The layer table's pairing matrix, into the physics world.
+    void applyLayerCollisions();
     // Makes `scratch` (the store of a scratch world) read this folder with these layers.
     void serveScratch(AssetStore& scratch) const;
     World::SceneBuilder sceneBuilder(const std::string& name, std::string& error);

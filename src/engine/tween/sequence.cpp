@@ -77,6 +77,13 @@ void Sequence::rewind() {
     paused_ = true;
 }
 
+void Sequence::replay() {
+    if (killed_) return;
+    for (Tween* m : members_) m->replay();
+    index_ = 0;
+    Tween::replay();
+}
+
 void Sequence::finish() {
     if (killed_ || complete_) return;
     started_ = true;

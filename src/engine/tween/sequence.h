@@ -17,6 +17,7 @@ class Sequence final : public Tween {
     float fullDuration() const override;
     float step(float dt) override;
     void rewind() override;
+    void replay() override;
     void finish() override;
     void kill() override;
 

@@ -97,6 +97,16 @@ void Tween::rewind() {
     paused_ = true;
 }
 
+void Tween::replay() {
+    if (killed_) return;
+    started_ = false;
+    delayTime_ = 0;
+    loopTime_ = 0;
+    completedLoops_ = 0;
+    complete_ = false;
+    paused_ = false;
+}
+
 void Tween::finish() {
     if (killed_ || complete_) return;
     if (targetGone()) {

@@ -63,6 +63,9 @@ class Tween {
     virtual float step(float dt);
     // Back to the start, delay included, paused there. Started tweens write their start values.
     virtual void rewind();
+    // Back to the start without writing anything, playing: the start values are read afresh
+    // from the target at the next step, as when the tween first started.
+    virtual void replay();
     // Jumps to the end, writes the end values and completes (callbacks included).
     virtual void finish();
     void setPaused(bool p) { paused_ = p; }

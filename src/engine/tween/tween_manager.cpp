@@ -32,6 +32,10 @@ int TweenManager::rewindAll(const Handled& target) {
     return pool_->rewindTarget(&target);
 }
 
+void TweenManager::beforePhysics(float dt) {
+    pool_->stepFixed(dt, world().log());
+}
+
 void TweenManager::advance(float dt, float realDt) {
     pool_->step(dt, realDt, world().log());
 }

@@ -1,5 +1,6 @@
 // The tween system of a world: owns every tween and plays them once per frame, after routines and
-// delayed calls and before LateUpdate, game-time tweens on scaled time, real-time ones unscaled.
+// delayed calls and before LateUpdate, game-time tweens on scaled time, real-time ones unscaled;
+// physics-step tweens play inside each physics step instead.
 // Game code reaches it through the helpers in tweens.h; it is made on first use.
 #pragma once
 
@@ -16,6 +17,7 @@ namespace engine::tween {
 
 class TweenManager final : public System {
   public:
+    static constexpr engine::FrameSlot kSlot = engine::FrameSlot::Tweens;
     explicit TweenManager(World& world);
     ~TweenManager() override;
 
@@ -41,6 +43,7 @@ class TweenManager final : public System {
     // from the world's stream so that effects never shift the game's draws.
     Random& random() { return random_; }
 
+    void beforePhysics(float dt) override;
     void advance(float dt, float realDt) override;
 
   private:

@@ -51,14 +51,37 @@ void TweenPool::eachStandAlone(F&& f) {
 }
 
 void TweenPool::step(float gameDt, float realDt, Log& log) {
+    stepPass(
+        [&](const Tween& t) {
+            switch (t.timeMode) {
+                case TimeMode::Game:
+                    return gameDt;
+                case TimeMode::Real:
+                    return realDt;
+                case TimeMode::Fixed:
+                    break;
+            }
+            return -1.f;
+        },
+        log);
+}
+
+void TweenPool::stepFixed(float dt, Log& log) {
+    stepPass([&](const Tween& t) { return t.timeMode == TimeMode::Fixed ? dt : -1.f; }, log);
+}
+
+template <class Dt>
+void TweenPool::stepPass(Dt&& dtOf, Log& log) {
     mergePending();
     // New tweens made by callbacks go to pending_, so order_ keeps its size during this walk.
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = order_[i];
         if (t->killed() || t->parent() || t->complete() || t->paused()) continue;
+        const float dt = dtOf(*t);
+        if (dt < 0) continue;
         try {
-            t->step(t->timeMode == TimeMode::Real ? realDt : gameDt);
+            t->step(dt);
         } catch (const std::exception& e) {
             log.error(std::string("tween callback failed: ") + e.what());
             t->kill();

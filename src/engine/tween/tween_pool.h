@@ -27,7 +27,10 @@ class TweenPool {
 
     // Plays every stand-alone tween for its clock's delta; completed auto-kill tweens are killed;
     // killed ones are freed (sequence members with their sequence).
+    // Physics-step tweens are left to stepFixed.
     void step(float gameDt, float realDt, Log& log);
+    // Plays the physics-step tweens for one step, with the same rules.
+    void stepFixed(float dt, Log& log);
 
     // Kills every tween; with `complete`, stand-alone ones first jump to their end (callbacks run).
     void killAll(bool complete);
@@ -46,6 +49,9 @@ class TweenPool {
     };
     void freeTree(Tween* tween);
     void mergePending();
+    // One pass over the stand-alone tweens: `dtOf` gives a tween's delta, below 0 to skip it.
+    template <class Dt>
+    void stepPass(Dt&& dtOf, Log& log);
     template <class F>
     void eachStandAlone(F&& f);
 

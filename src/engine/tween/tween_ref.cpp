@@ -52,6 +52,11 @@ TweenRef& TweenRef::setDelay(float seconds) {
     return *this;
 }
 
+TweenRef& TweenRef::setDuration(float seconds) {
+    if (Tween* t = tween()) t->duration = seconds;
+    return *this;
+}
+
 TweenRef& TweenRef::setRelative(bool relative) {
     if (Tween* t = tween()) t->relative = relative;
     return *this;
@@ -108,6 +113,10 @@ void TweenRef::restart() {
         t->rewind();
         t->setPaused(false);
     }
+}
+
+void TweenRef::replay() {
+    if (Tween* t = tween()) t->replay();
 }
 
 void TweenRef::pause() {

@@ -38,6 +38,8 @@ class TweenRef {
     // `loops` plays in all; -1: endless.
     TweenRef& setLoops(int loops, LoopType type = LoopType::Restart);
     TweenRef& setDelay(float seconds);
+    // Seconds of one loop; a change while playing applies from the next step.
+    TweenRef& setDuration(float seconds);
     TweenRef& setRelative(bool relative = true);
     TweenRef& setSnapping(bool snapping = true);
     // Off: the completed tween stays (paused at its end) to be rewound or replayed.
@@ -59,6 +61,10 @@ class TweenRef {
     void rewind();
     // Rewinds and plays again.
     void restart();
+    // Plays again from where the target is now, towards the same end (a pooled object reusing
+    // its tween instead of making one). Start values are read afresh and nothing is written
+    // back, unlike restart(). Works on a completed tween kept by setAutoKill(false).
+    void replay();
     void pause();
     void play();
     // Jumps to the end and completes (killed then unless auto-kill is off).

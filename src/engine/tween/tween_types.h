@@ -22,6 +22,9 @@ enum class RotateMode {
 enum class TimeMode {
     Game,  // scaled game time: stands still at time scale 0
     Real,  // unscaled real time
+    // Scaled game time in physics steps: advances inside each step, before the physics moves
+    // anything, so that what it moves is where the step's contacts see it.
+    Fixed,
 };
 
 // How a shake picks its directions.
@@ -34,5 +37,5 @@ enum class ShakeMode {
 
 HOLDFAST_ENUM_NAMES(engine::tween::LoopType, "Restart", "Yoyo", "Incremental");
 HOLDFAST_ENUM_NAMES(engine::tween::RotateMode, "Fast", "FastBeyond360");
-HOLDFAST_ENUM_NAMES(engine::tween::TimeMode, "Game", "Real");
+HOLDFAST_ENUM_NAMES(engine::tween::TimeMode, "Game", "Real", "Fixed");
 HOLDFAST_ENUM_NAMES(engine::tween::ShakeMode, "Random", "Harmonic");

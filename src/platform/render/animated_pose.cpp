@@ -75,4 +75,31 @@ glm::mat4 posedModel(const engine::Animator& animator, const glm::mat4& model) {
     return frame * poseTransform(pose, animator.posePhase(), time) * glm::inverse(frame) * model;
 }
 
+float limbSwing(std::string_view part, std::string_view pose, float phase) {
+    if (pose != "walk") return 0;
+    // One cycle is two steps: each leg swings forward once, the other back meanwhile; the arms,
+    // held out in front, bob a little out of step.
+    const float s = std::sin(phase * kTau);
+    if (part == "LegL") return 28.f * s;
+    if (part == "LegR") return -28.f * s;
+    if (part == "ArmL") return 7.f * std::cos(phase * kTau);
+    if (part == "ArmR") return -7.f * std::cos(phase * kTau);
+    return 0;
+}
+
+glm::mat4 swungLimb(const engine::Animator& animator, const engine::MeshRenderer& part,
+                    const glm::mat4& model) {
+    const float angle = limbSwing(part.gameObject().name(), animator.pose(), animator.posePhase());
+    if (angle == 0) return model;
+    const engine::Transform& figure = animator.transform();
+    const glm::vec3 up = figure.rotation() * glm::vec3(0, 1, 0);
+    const glm::vec3 middle = figure.position() + up * figure.lossyScale().y;
+    const glm::vec3 a(model * glm::vec4(0, 1, 0, 1)), b(model * glm::vec4(0, -1, 0, 1));
+    const glm::vec3 joint = glm::distance(a, middle) < glm::distance(b, middle) ? a : b;
+    const glm::vec3 right = figure.rotation() * glm::vec3(1, 0, 0);
+    return glm::translate(glm::mat4(1), joint) *
+           glm::rotate(glm::mat4(1), glm::radians(angle), right) *
+           glm::translate(glm::mat4(1), -joint) * model;
+}
+
 }  // namespace platform

@@ -79,10 +79,12 @@ void SceneCollector::collectMeshes(engine::World& world, RenderList& out) {
         // A figure posed by an animator moves as a whole: the pose turns about the animator's
         // object, so parts hung under it (a head, a gun) stay on the body.
         const engine::Animator* a = nullptr;
-        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r))
+        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r)) {
             a = skinned->poseAnimator();
+            m.color = toVec(skinned->skinColor());
+        }
         if (!a) a = r->gameObject().getComponentInParent<engine::Animator>();
-        if (a && a->isActiveAndEnabled()) m.model = posedModel(*a, m.model);
+        if (a && a->isActiveAndEnabled()) m.model = posedModel(*a, swungLimb(*a, *r, m.model));
         out.meshes.push_back(m);
     }
 }
@@ -92,6 +94,12 @@ void SceneCollector::collectParticles(engine::World& world, RenderList& out) {
     const glm::mat4& v = out.camera.view;
     const glm::vec3 right(v[0][0], v[1][0], v[2][0]), up(v[0][1], v[1][1], v[2][1]);
     for (engine::ParticleSystem* ps : world.findObjectsOfType<engine::ParticleSystem>()) {
+        SpriteKind kind = SpriteKind::SoftDot;
+        if (!ps->sprite.empty() && !parseSpriteKind(ps->sprite, kind)) {
+            warnOnce(world, "no drawing for the particle sprite \"" + ps->sprite +
+                                "\"; shown as soft dots");
+            kind = SpriteKind::SoftDot;
+        }
         for (const engine::Particle& p : ps->particles()) {
             const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
             // Particles shrink a little and fade over the last part of their lives.
@@ -99,7 +107,7 @@ void SceneCollector::collectParticles(engine::World& world, RenderList& out) {
             const float size = p.size * (1.f - 0.3f * life);
             if (size <= 0 || fade <= 0) continue;
             UiItem q;
-            q.kind = SpriteKind::SoftDot;
+            q.kind = kind;
             q.origin = p.position - (right + up) * (size * 0.5f);
             q.axisX = right * size;
             q.axisY = up * size;

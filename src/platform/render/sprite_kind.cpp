@@ -45,6 +45,10 @@ bool parseSpriteKind(std::string_view name, SpriteKind& out) {
         {"softdot", SpriteKind::SoftDot},
         {"particle", SpriteKind::SoftDot},
         {"shadow", SpriteKind::Shadow},
+        {"emojihappy", SpriteKind::EmojiHappy},
+        {"emojiderp", SpriteKind::EmojiDerp},
+        {"emojicool", SpriteKind::EmojiCool},
+        {"emojidisappointed", SpriteKind::EmojiDisappointed},
     };
     for (const auto& e : kNames)
         if (n == e.name) {

@@ -21,6 +21,11 @@ enum class SpriteKind : std::uint8_t {
     SoftDot = 10,   // a particle: bright centre fading out
     Shadow = 11,    // a blurred dark disc, laid on the ground under objects
     Text = 12,      // param: outline strength
+    // Emoji faces, over soldiers and walkers.
+    EmojiHappy = 13,
+    EmojiDerp = 14,
+    EmojiCool = 15,
+    EmojiDisappointed = 16,
 };
 
 // Case-insensitive; spaces, dashes and underscores ignored ("Rounded Box", "gift_box"). An empty

@@ -83,6 +83,42 @@ vec4 inked(vec4 dst, float d, vec3 fill, float w) {
     return over(dst, fill, cover(d));
 }
 
+// A round yellow face; mood 0 happy, 1 derp, 2 cool, 3 disappointed.
+vec4 emoji(vec4 c, vec2 p, int mood) {
+    const vec3 skin = vec3(1.0, 0.82, 0.22);
+    c = inked(c, length(p) - 0.44, skin, 0.035);
+    c = over(c, vec3(1.0, 0.92, 0.55), 0.5 * cover(length((p - vec2(-0.16, 0.2)) * vec2(1.0, 1.6)) - 0.07));
+    vec2 eye = vec2(abs(p.x) - 0.15, p.y - 0.1);
+    if (mood == 2) {
+        // Shades: two dark lenses and the bridge between them.
+        float lenses = sdBox(eye - vec2(0.0, 0.0), vec2(0.11, 0.06), 0.05);
+        float bridge = sdBox(p - vec2(0.0, 0.13), vec2(0.08, 0.015), 0.0);
+        c = over(c, kInk, cover(min(lenses, bridge)));
+        c = over(c, vec3(0.45, 0.5, 0.6), 0.6 * cover(sdBox(eye - vec2(-0.04, 0.025), vec2(0.03, 0.012), 0.01)));
+    } else if (mood == 1) {
+        // Crossed-up eyes: one big, one small, tongue out.
+        c = over(c, vec3(1.0), cover(length(p - vec2(-0.15, 0.1)) - 0.1));
+        c = over(c, vec3(1.0), cover(length(p - vec2(0.16, 0.12)) - 0.065));
+        c = over(c, kInk, cover(length(p - vec2(-0.11, 0.08)) - 0.045));
+        c = over(c, kInk, cover(length(p - vec2(0.14, 0.13)) - 0.03));
+    } else {
+        float e = length(eye * vec2(1.0, mood == 3 ? 1.6 : 0.8)) - 0.05;
+        c = over(c, kInk, cover(e));
+    }
+    if (mood == 3) {
+        // A frown and worried brows.
+        float frown = abs(length(p - vec2(0.0, -0.32)) - 0.16) - 0.025;
+        c = over(c, kInk, cover(max(frown, -(p.y + 0.2))));
+        float brow = sdSeg(vec2(abs(p.x), p.y), vec2(0.08, 0.24), vec2(0.23, 0.2), 0.02);
+        c = over(c, kInk, cover(brow));
+    } else {
+        float smile = abs(length(p - vec2(0.0, -0.02)) - 0.22) - 0.03;
+        c = over(c, kInk, cover(max(smile, p.y + 0.1)));
+        if (mood == 1) c = inked(c, sdBox(p - vec2(0.06, -0.27), vec2(0.06, 0.06), 0.05), vec3(0.95, 0.4, 0.45), 0.02);
+    }
+    return c;
+}
+
 void main() {
     float param = vShape.y;
     float aspect = vShape.z;
@@ -201,6 +237,10 @@ void main() {
         c = over(c, vColor.rgb, t.r);
         tint = false;
         c *= vColor.a;
+    }
+#elif KIND >= 13 && KIND <= 16
+    {
+        c = emoji(c, p, KIND - 13);
     }
 #endif
     if (tint) c = vec4(c.rgb * vColor.rgb, c.a) * vColor.a;

@@ -1,7 +1,7 @@
 // The driver's `screenshot` command: a PNG of the current frame, through the front end's capture.
 #include "engine/driver/driver.h"
+#include "engine/screenshot_service.h"
 #include "engine/world.h"
-#include "platform/services/screen_capture.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ const bool registered = engine::Driver::registerCommand(
         int factor = 1;
         if (cmd.contains("factor"))
             factor = static_cast<int>(engine::Driver::wholeNumber(cmd, "factor", 1));
-        auto* capture = d.world().findSystem<platform::ScreenCapture>();
+        auto* capture = d.world().findService<engine::ScreenshotService>();
         if (!capture || !capture->available())
             throw engine::DriverError(
                 "needs windowed or offscreen rendering; this run is headless");

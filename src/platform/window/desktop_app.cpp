@@ -7,13 +7,13 @@
 #include <epoxy/gl.h>
 
 #include "engine/driver/driver.h"
+#include "engine/screenshot_service.h"
 #include "engine/world.h"
 #include "platform/render/frame_renderer.h"
 #include "platform/window/gl_window.h"
 #include "platform/services/png_file.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_collector.h"
-#include "platform/services/screen_capture.h"
 #include "platform/audio/sound_bridge.h"
 
 namespace platform {
@@ -29,7 +29,7 @@ DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
 }
 
 DesktopApp::~DesktopApp() {
-    if (auto* c = world_.findSystem<ScreenCapture>()) c->setCapturer(nullptr);
+    if (auto* c = world_.findService<engine::ScreenshotService>()) c->setCapturer(nullptr);
     sound_.reset();
     audio_.close();
     // GL objects go before their context.
@@ -51,9 +51,9 @@ bool DesktopApp::open(std::string& error) {
     list_ = std::make_unique<RenderList>();
     if (options_.audio) audio_.open(world_.log());
     sound_ = std::make_unique<SoundBridge>(world_, audio_);
-    world_.system<ScreenCapture>().setCapturer(
-        [this](const std::string& file, int factor, std::filesystem::path& written,
-               std::string& err) { return screenshot(file, factor, written, err); });
+    world_.service<engine::ScreenshotService>().setCapturer(
+        [this](const std::filesystem::path& file, int factor, std::filesystem::path& written,
+               std::string& err) { return screenshot(file.string(), factor, written, err); });
     updateScreen();
     lastTick_ = SDL_GetPerformanceCounter();
     open_ = true;
@@ -94,6 +94,11 @@ void DesktopApp::handleWindowEvent(const void* sdlEvent) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pointer_.cancelAll();
+            // The offscreen window never had the player's attention to lose.
+            if (!window_->offscreen()) world_.applicationFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!window_->offscreen()) world_.applicationFocus(true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -109,6 +114,10 @@ void DesktopApp::pumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
             quit_ = true;
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+            world_.input().pressBack();
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_AC_BACK) {
+            world_.input().pressBack();
         } else if (e.type == SDL_WINDOWEVENT) {
             handleWindowEvent(&e);
         } else {
@@ -133,6 +142,8 @@ void DesktopApp::frame(float dt) {
     ++framesRun_;
     sound_->update();
     render();
+    // The game's screenshots show the frame just drawn, as the player saw it.
+    if (auto* shots = world_.findService<engine::ScreenshotService>()) shots->carryOutRequests();
 }
 
 void DesktopApp::render() {
@@ -162,13 +173,9 @@ bool DesktopApp::screenshot(const std::string& file, int factor, std::filesystem
         error = "no renderer";
         return false;
     }
-    const std::filesystem::path rel = std::filesystem::path(file).lexically_normal();
-    if (file.empty() || rel.is_absolute() || rel.empty() || *rel.begin() == ".." ||
-        rel.filename().empty()) {
-        error = "\"" + file + "\": expected a file name relative to the data folder, inside it";
-        return false;
-    }
-    factor = std::max(factor, 1);
+    std::filesystem::path rel;
+    if (!engine::ScreenshotService::insideDataFolder(file, rel, error)) return false;
+    factor = std::clamp(factor, 1, engine::ScreenshotService::kMaxFactor);
     const glm::ivec2 screen = window_->drawableSize();
     const glm::ivec2 size = screen * factor;
     if (!capture_->ensure(size, error)) return false;
@@ -206,10 +213,10 @@ int DesktopApp::run(DriverInput* input, long frames) {
         while (!quit_ && !driver->quitRequested() && input->readLine(line, -1)) answer(line);
     } else if (offscreen) {
         const long n = frames < 0 ? 600 : frames;
-        for (long i = 0; i < n && !quit_; ++i) frame(0);
+        for (long i = 0; i < n && !quit_ && !world_.quitRequested(); ++i) frame(0);
     } else {
         long left = frames;
-        while (!quit_ && left != 0) {
+        while (!quit_ && !world_.quitRequested() && left != 0) {
             if (driver) {
                 std::string line;
                 while (!driver->quitRequested() && input->readLine(line, 0)) answer(line);
@@ -225,6 +232,7 @@ int DesktopApp::run(DriverInput* input, long frames) {
             if (left > 0) --left;
         }
     }
+    world_.applicationQuit();
     world_.settings().flush(world_.log());
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/asset_store.h"
 #include "engine/scene/description_limits.h"
 #include "engine/scene/json_file.h"
+#include "test_support/log_check.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -131,8 +132,9 @@ TEST(DescriptionLimits, AFolderOrALinkToOneInPlaceOfASceneIsReported) {
 TEST(DescriptionLimits, ADeepSceneLoadedAtRunTimeLeavesTheRunningOne) {
     AssetFolder folder;
     folder.write("scenes/Deep.json", ChainOfChildren(15000));
+    ExpectErrors expected("nested deeper than 200");
     engine::World w(quietWorld());
-    w.system<engine::AssetStore>().open(folder.dir.path());
+    w.service<engine::AssetStore>().open(folder.dir.path());
     EXPECT_FALSE(w.loadSceneNow("Deep"));
     EXPECT_TRUE(w.log().contains(engine::LogLevel::Error, "nested deeper than"));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics_world.h"
 #include "engine/probe.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/field_kinds.h"
@@ -26,7 +27,7 @@ GameObject* root(World& w, const std::string& name) {
 
 TEST(SceneFiles, EveryFieldKindIsReadAndEveryReferenceResolvedBeforeWaking) {
     World w(quietWorld());
-    w.system<AssetStore>().open(kKinds);
+    w.service<AssetStore>().open(kKinds);
     ASSERT_TRUE(w.loadSceneNow("Kinds")) << w.log().lines().back().text;
 
     GameObject* holder = root(w, "Holder");
@@ -78,7 +79,7 @@ TEST(SceneFiles, EveryFieldKindIsReadAndEveryReferenceResolvedBeforeWaking) {
 
 TEST(SceneFiles, ChannelAndClickBindingsCallEveryArgumentKindInOrder) {
     World w(quietWorld());
-    w.system<AssetStore>().open(kKinds);
+    w.service<AssetStore>().open(kKinds);
     ASSERT_TRUE(w.loadSceneNow("Kinds"));
     auto* k = root(w, "Holder")->getComponent<FieldKinds>();
     auto* other = root(w, "Other")->getComponent<FieldKinds>();
@@ -95,7 +96,7 @@ TEST(SceneFiles, ChannelAndClickBindingsCallEveryArgumentKindInOrder) {
 
 TEST(SceneFiles, TemplatesAreBuiltOnceFromTheirFileAndCopiesRemapTheirOwnParts) {
     World w(quietWorld());
-    w.system<AssetStore>().open(kKinds);
+    w.service<AssetStore>().open(kKinds);
     GameObject* t = w.findTemplate("Element");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(w.findTemplate("Element"), t);
@@ -132,7 +133,7 @@ TEST(SceneFiles, AFileMayNameATemplateMadeInCode) {
         << R"({"objects": [{"name": "A", "components": [{"type": "FieldKinds",
               "fields": {"prefab": {"template": "CodeCoin"}}}]}]})";
     World w(quietWorld());
-    w.system<AssetStore>().open(dir.path());
+    w.service<AssetStore>().open(dir.path());
     w.registerTemplate("CodeCoin", [](World&, GameObject&) {});
     ASSERT_TRUE(w.loadSceneNow("UsesCode")) << w.log().lines().back().text;
     EXPECT_EQ(root(w, "A")->getComponent<FieldKinds>()->prefab.get(), w.findTemplate("CodeCoin"));
@@ -140,7 +141,7 @@ TEST(SceneFiles, AFileMayNameATemplateMadeInCode) {
 
 TEST(SceneFiles, UnknownTemplatesAndAssetsAreNoneWithAReason) {
     World w(quietWorld());
-    auto& store = w.system<AssetStore>();
+    auto& store = w.service<AssetStore>();
     store.open(kKinds);
     std::string error;
     EXPECT_EQ(store.templateObject("Nope", error), nullptr);
@@ -152,7 +153,7 @@ TEST(SceneFiles, UnknownTemplatesAndAssetsAreNoneWithAReason) {
 
 TEST(SceneFiles, ATableOfLayersInTheAssetsFolderNamesTheLayers) {
     World w(quietWorld());
-    auto& store = w.system<AssetStore>();
+    auto& store = w.service<AssetStore>();
     store.open(std::filesystem::path(HOLDFAST_FIXTURES_DIR) / "scenes/driver");
     EXPECT_EQ(store.layers().number("Probes"), 8);
     EXPECT_EQ(store.layers().number("Water"), std::nullopt);  // replaced, not merged
@@ -169,4 +170,50 @@ TEST(SceneFiles, ATableOfLayersInTheAssetsFolderNamesTheLayers) {
     EXPECT_NE(t.read({{"layers", {{"Default", 0}, {"A", 32}}}}).find("0 to 31"), std::string::npos);
     EXPECT_NE(t.read({{"layers", {{"A", 1}}}}).find("Default"), std::string::npos);
     EXPECT_EQ(t.number("A"), std::nullopt);  // a refused table leaves the old one
+}
+
+TEST(SceneFiles, TheLayerTableSaysWhichLayersPair) {
+    engine::LayerTable t;
+    const nlohmann::json names = {{"Default", 0}, {"Enemy", 11}, {"Wall", 12}, {"Shot", 13}};
+    ASSERT_EQ(t.read({{"layers", names}, {"collisions", {{"Wall", {"Enemy"}}}}}), "");
+    const auto& m = t.collisionMasks();
+    auto pairs = [&](int a, int b) { return ((m[a] >> b) & 1u) != 0; };
+    EXPECT_TRUE(pairs(12, 11));
+    EXPECT_TRUE(pairs(11, 12));
+    EXPECT_FALSE(pairs(12, 13));
+    EXPECT_FALSE(pairs(13, 12));  // both ways
+    EXPECT_FALSE(pairs(12, 12));  // itself only when listed
+    EXPECT_TRUE(pairs(13, 0));    // unlisted layers see every layer
+    EXPECT_TRUE(t.restrictsCollisions());
+
+    struct Bad {
+        nlohmann::json collisions;
+        const char* says;
+    };
+    for (const Bad& bad : {Bad{{{"Wall", "Enemy"}}, "collisions.Wall: expected a list"},
+                           Bad{{{"Nope", {"Enemy"}}}, "collisions.Nope: no layer"},
+                           Bad{{{"Wall", {"Enemy", "Nope"}}}, "collisions.Wall[1]: no layer"},
+                           Bad{{{"Wall", {3}}}, "collisions.Wall[0]: expected a layer name"},
+                           Bad{{"Wall"}, "collisions: expected an object"}}) {
+        engine::LayerTable u;
+        const std::string error = u.read({{"layers", names}, {"collisions", bad.collisions}});
+        EXPECT_NE(error.find(bad.says), std::string::npos) << error;
+        EXPECT_FALSE(u.restrictsCollisions());  // refused whole
+    }
+
+    // Opening a folder applies its table to the physics; one without a table puts it back.
+    TempDir tmp;
+    const std::filesystem::path folder = tmp.path();
+    {
+        std::ofstream f(folder / "layers.json");
+        f << R"({"layers": {"Default": 0, "Enemy": 11, "Wall": 12}, "collisions": {"Wall": ["Enemy"]}})";
+    }
+    World w(quietWorld());
+    auto& store = w.service<AssetStore>();
+    store.open(folder);
+    auto& physics = w.system<engine::PhysicsWorld>();
+    EXPECT_FALSE(physics.layersCollide(12, 0));
+    EXPECT_TRUE(physics.layersCollide(12, 11));
+    store.open(HOLDFAST_ASSETS_DIR);
+    EXPECT_TRUE(physics.layersCollide(12, 0));
 }

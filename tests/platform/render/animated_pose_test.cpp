@@ -2,6 +2,8 @@
 #include "platform/render/animated_pose.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace {
@@ -35,6 +37,18 @@ TEST(AnimatedPose, WalkingBobsAboveTheGroundAndUnknownPosesStandStill) {
         EXPECT_GT(up(platform::poseTransform("walk", phase, 0)).y, 0.95f);
     }
     EXPECT_EQ(platform::poseTransform("juggle", 0.5f, 1), glm::mat4(1));
+}
+
+TEST(AnimatedPose, WalkingLegsSwingInOppositionAndAFallingFigureGoesStiff) {
+    for (float phase : {0.1f, 0.3f, 0.6f, 0.85f}) {
+        const float left = platform::limbSwing("LegL", "walk", phase);
+        EXPECT_NE(left, 0.f);
+        EXPECT_FLOAT_EQ(platform::limbSwing("LegR", "walk", phase), -left);
+        EXPECT_LE(std::abs(left), 30.f);
+    }
+    for (const char* pose : {"deathForward", "deathBack", "idle"})
+        EXPECT_EQ(platform::limbSwing("LegL", pose, 0.3f), 0.f) << pose;
+    EXPECT_EQ(platform::limbSwing("Head", "walk", 0.3f), 0.f);
 }
 
 }  // namespace

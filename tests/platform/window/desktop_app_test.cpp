@@ -16,6 +16,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "input/MobileControls.h"
+#include "presentation/PhotoCamera.h"
 #include "test_support/temp_dir.h"
 
 namespace {
@@ -144,6 +146,25 @@ TEST_F(DesktopAppTest, ASizeFactorOfFiveGivesFiveTimesTheWidthAndHeight) {
         EXPECT_FALSE(app->screenshot(bad, 1, written, error)) << bad;
         EXPECT_NE(error.find("relative to the data folder"), std::string::npos) << error;
     }
+}
+
+TEST_F(DesktopAppTest, TheGamesScreenshotOnATouchEndIsTheDrawnFrameAtFiveTimesItsSize) {
+    camera();
+    overlayImage({30, 40}, {20, 20}, {1, 0, 0, 1});
+    auto& input = world->createObject("Input");
+    input.addComponent<Tovik::Common::MobileControls>();
+    input.addComponent<Tovik::Common::PhotoCamera>();
+    auto app = openApp();
+    app->frame(1.f / 60);
+    Tovik::Common::MobileControls::EndedTouch.raise(engine::Ray{});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "1.png"));  // after the next drawn frame
+    app->frame(1.f / 60);
+    const Png png = readPng(dir.path() / "1.png");
+    ASSERT_EQ(png.width, 450);
+    ASSERT_EQ(png.height, 800);
+    expectNear(png.at(150, 200), {255, 0, 0});
+    expectNear(png.at(225, 750), {51, 102, 204});
+    EXPECT_TRUE(world->log().contains(engine::LogLevel::Info, "Captured 1.png"));
 }
 
 TEST_F(DesktopAppTest, SyntheticSdlFingerEventsReachTheWorldAsBeganMovedEnded) {

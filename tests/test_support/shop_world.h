@@ -2,6 +2,7 @@
 // controller to pay through, a board of a few cells with a power table, and buy buttons.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/world.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
+#include "test_support/manual_clock.h"
 #include "test_support/temp_dir.h"
 
 // The level controller without its HUD start: pays and counts what it was asked to set.
@@ -40,6 +42,11 @@ struct ShopOptions {
     int maxPower = 4;  // rows of the power table: 0 to maxPower
     float priceHardLimit = 0;
     float priceHardLimitIncrease = 0;
+    float giftCoolDown = 300;
+    int minGiftPower = 1;
+    std::vector<GiftInfo> giftInfo{};
+    // Runs on the fresh world before the level loads (stored settings, a saved board).
+    std::function<void(engine::World&)> beforeLoad{};
 };
 
 class ShopWorld {
@@ -54,9 +61,10 @@ class ShopWorld {
     engine::Handle<MergeGrid> grid;
     engine::Handle<ShopTestLevel> level;
     std::vector<engine::Handle<engine::Button>> buttons;
+    ManualClock* clock = nullptr;  // the world's local clock, at ManualClock::kStart
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
+        testkit::runFrames(world, n, 1.0f / 60.0f);
     }
     float coins() { return Tovik::Common::GameManager::Instance().GetResource(0); }
     void setCoins(float amount);
@@ -65,4 +73,7 @@ class ShopWorld {
     // Powers on the board's cells, -1 for an empty one.
     std::vector<int> powers() const;
     int errors() const;
+    int warnings() const;
+    // The power the shared gift-box template currently carries.
+    int templateGiftPower();
 };

@@ -1,8 +1,9 @@
 // The shop test level.
-#include "economy/shop_fixture.h"
+#include "test_support/shop_world.h"
 
 #include "board/CellElementController.h"
 #include "board/GridCell.h"
+#include "economy/GiftBox.h"
 #include "flow/Resource.h"
 
 HOLDFAST_REGISTER_COMPONENT(ShopTestLevel);
@@ -24,13 +25,20 @@ ShopWorld::ShopWorld(ShopOptions opts)
     : world(optionsFor(dir.path())),
       options(std::move(opts)),
       table(std::make_unique<MergeTable>()) {
+    clock = &ManualClock::InstallIn(world);
     world.registerTemplate(
         "Cell", [](engine::World&, engine::GameObject& root) { root.addComponent<GridCell>(); });
+    world.registerTemplate("OpenEffect", [](engine::World&, engine::GameObject&) {});
     for (int p = 0; p <= options.maxPower; ++p) {
         const std::string name = "Ball" + std::to_string(p);
-        world.registerTemplate(name, [p](engine::World&, engine::GameObject& root) {
+        world.registerTemplate(name, [p, this](engine::World& w, engine::GameObject& root) {
             root.setTag("UIBall");
             root.addComponent<CellElementController>().power = p;
+            if (p == 0) {
+                auto& box = root.addComponent<GiftBox>();
+                box.uiBalls = table.get();
+                box.openEffect = w.findTemplate("OpenEffect");
+            }
         });
         MergeTable::MergeObjects row;
         row.power = p;
@@ -63,6 +71,10 @@ ShopWorld::ShopWorld(ShopOptions opts)
         shopObject.setTag("EconomyManager");
         auto& s = shopObject.addComponent<EconomyManager>();
         s.grid = &g;
+        s.uiBalls = table.get();
+        s.giftCoolDown = options.giftCoolDown;
+        s.minGiftPower = options.minGiftPower;
+        s.giftInfo = options.giftInfo;
         s.inflations = options.inflations;
         s.priceHardLimit = options.priceHardLimit;
         s.priceHardLimitIncrease = options.priceHardLimitIncrease;
@@ -75,6 +87,7 @@ ShopWorld::ShopWorld(ShopOptions opts)
         }
         shop = &s;
     });
+    if (options.beforeLoad) options.beforeLoad(world);
     EXPECT_TRUE(world.loadSceneNow("Shop"));
     frames(1);  // every start runs
 }
@@ -101,4 +114,15 @@ int ShopWorld::errors() const {
     for (const auto& line : const_cast<engine::World&>(world).log().lines())
         n += line.level == engine::LogLevel::Error;
     return n;
+}
+
+int ShopWorld::warnings() const {
+    int n = 0;
+    for (const auto& line : const_cast<engine::World&>(world).log().lines())
+        n += line.level == engine::LogLevel::Warning;
+    return n;
+}
+
+int ShopWorld::templateGiftPower() {
+    return world.findTemplate("Ball0")->getComponent<GiftBox>()->power;
 }

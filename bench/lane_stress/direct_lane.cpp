@@ -1,0 +1,277 @@
+// The lane workload on Bullet's AABB tree alone: the walkers' volumes in one btDbvt updated in
+// place, each shot's trigger asking that tree, the wall asking it once a step; nothing else pairs.
+// The same draws from the same generator in the same order as the engine's scene.
+#include "direct_lane.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "alloc_counter.h"
+#include "engine/random.h"
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kWalkerRadius = 0.4f;
+constexpr float kWalkerHalfCore = 0.1f;  // height 1: cap centres 0.1 above and below the middle
+constexpr float kWalkerSpeed = 3.f;
+constexpr float kShotRadius = 0.25f;  // the trigger; the solid sphere never pairs
+constexpr float kShotSpeed = 25.f;
+constexpr float kShotDrag = 1.f;
+constexpr int kShotLife = 300;
+constexpr float kMargin = 0.1f;
+const glm::vec3 kWallLo{-40, -2, 0}, kWallHi{40, 4, 1};
+const glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
+
+btVector3 bt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+
+struct Walker {
+    glm::vec3 pos{0};
+    btDbvtNode* leaf = nullptr;
+    int hp = 0;
+    int liveIndex = -1;
+};
+
+struct Shot {
+    glm::vec3 pos{0}, vel{0}, heading{0};
+    int age = 0;
+    int liveIndex = -1;
+};
+
+float pointSegment2(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    const glm::vec3 d = p - (a + ab * t);
+    return glm::dot(d, d);
+}
+
+class DirectLane {
+  public:
+    explicit DirectLane(const LaneSettings& s)
+        : rnd_(s.seed), n_(s.walkers), p_(s.projectileCap()) {
+        walkers_.resize(static_cast<std::size_t>(n_));
+        shots_.resize(static_cast<std::size_t>(p_));
+        live_.reserve(walkers_.size());
+        idle_.reserve(walkers_.size());
+        for (int i = n_ - 1; i >= 0; --i) idle_.push_back(i);
+        flying_.reserve(shots_.size());
+        idleShots_.reserve(shots_.size());
+        for (int i = p_ - 1; i >= 0; --i) idleShots_.push_back(i);
+        hits_.reserve(64);
+        for (int i = 0; i < n_; ++i) spawn(10.f, 100.f);
+    }
+    ~DirectLane() {
+        for (Walker& w : walkers_)
+            if (w.leaf) tree_.remove(w.leaf);
+    }
+
+    void frame() {
+        step();
+        while (static_cast<int>(live_.size()) < n_ && !idle_.empty()) spawn(100.f, 110.f);
+        fire();
+    }
+
+    std::int64_t kills = 0, shots = 0;
+
+  private:
+    static btDbvtVolume bounds(const glm::vec3& p) {
+        const glm::vec3 r{kWalkerRadius, kWalkerRadius + kWalkerHalfCore, kWalkerRadius};
+        return btDbvtVolume::FromMM(bt(p - r), bt(p + r));
+    }
+
+    void spawn(float zMin, float zMax) {
+        const float x = rnd_.range(-15.f, 15.f);
+        const float z = rnd_.range(zMin, zMax);
+        const int i = idle_.back();
+        idle_.pop_back();
+        Walker& w = walkers_[static_cast<std::size_t>(i)];
+        w.pos = {x, 1, z};
+        w.hp = 3;
+        w.liveIndex = static_cast<int>(live_.size());
+        live_.push_back(i);
+        btDbvtVolume v = bounds(w.pos);
+        v.Expand(btVector3(kMargin, kMargin, kMargin));
+        w.leaf = tree_.insert(v, &w);
+    }
+
+    void removeWalker(Walker& w) {
+        tree_.remove(w.leaf);
+        w.leaf = nullptr;
+        const auto at = static_cast<std::size_t>(w.liveIndex);
+        live_[at] = live_.back();
+        walkers_[static_cast<std::size_t>(live_[at])].liveIndex = w.liveIndex;
+        live_.pop_back();
+        w.liveIndex = -1;
+        idle_.push_back(static_cast<int>(&w - walkers_.data()));
+    }
+
+    void removeShot(Shot& s) {
+        const auto at = static_cast<std::size_t>(s.liveIndex);
+        flying_[at] = flying_.back();
+        shots_[static_cast<std::size_t>(flying_[at])].liveIndex = s.liveIndex;
+        flying_.pop_back();
+        s.liveIndex = -1;
+        idleShots_.push_back(static_cast<int>(&s - shots_.data()));
+    }
+
+    struct Collect : btDbvt::ICollide {
+        std::vector<Walker*>* out = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            out->push_back(static_cast<Walker*>(leaf->data));
+        }
+    };
+
+    void query(const glm::vec3& lo, const glm::vec3& hi) {
+        hits_.clear();
+        Collect c;
+        c.out = &hits_;
+        tree_.collideTVNoStackAlloc(tree_.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), stack_, c);
+    }
+
+    void step() {
+        // Shots: lifetime and bounds, then the push that holds their speed, then the motion.
+        for (std::size_t k = flying_.size(); k-- > 0;) {
+            Shot& s = shots_[static_cast<std::size_t>(flying_[k])];
+            if (++s.age > kShotLife || s.pos.z > 110.f || std::abs(s.pos.x) > 80.f) {
+                removeShot(s);
+                continue;
+            }
+            s.vel = s.heading * (kShotSpeed * (1.f + kShotDrag * kDt));
+            s.vel *= 1.f / (1.f + kShotDrag * kDt);
+            s.pos += s.vel * kDt;
+        }
+        // Walkers walk and their leaves follow, reaching ahead by a step.
+        const btVector3 lead(0, 0, -kWalkerSpeed * kDt);
+        for (int i : live_) {
+            Walker& w = walkers_[static_cast<std::size_t>(i)];
+            w.pos.z = std::max(w.pos.z - kWalkerSpeed * kDt, 0.f);
+            btDbvtVolume v = bounds(w.pos);
+            tree_.update(w.leaf, v, lead, kMargin);
+        }
+        tree_.optimizeIncremental(1);
+        // The wall: every walker inside it leaves.
+        query(kWallLo - glm::vec3(kWalkerRadius), kWallHi + glm::vec3(kWalkerRadius));
+        for (Walker* w : hits_) {
+            const glm::vec3 c = glm::clamp(w->pos, kWallLo, kWallHi);
+            const glm::vec3 d =
+                glm::vec3(w->pos.x,
+                          std::clamp(c.y, w->pos.y - kWalkerHalfCore, w->pos.y + kWalkerHalfCore),
+                          w->pos.z) -
+                c;
+            if (glm::dot(d, d) <= kWalkerRadius * kWalkerRadius) removeWalker(*w);
+        }
+        // Each shot's trigger: the first walker it touches takes the hit.
+        const float reach = kShotRadius + kWalkerRadius;
+        for (std::size_t k = flying_.size(); k-- > 0;) {
+            Shot& s = shots_[static_cast<std::size_t>(flying_[k])];
+            query(s.pos - glm::vec3(kShotRadius), s.pos + glm::vec3(kShotRadius));
+            Walker* first = nullptr;
+            for (Walker* w : hits_) {
+                if (w->liveIndex < 0 || (first && w > first)) continue;
+                const glm::vec3 up{0, kWalkerHalfCore, 0};
+                if (pointSegment2(s.pos, w->pos - up, w->pos + up) <= reach * reach) first = w;
+            }
+            if (!first) continue;
+            if (--first->hp == 0) {
+                ++kills;
+                removeWalker(*first);
+            }
+            removeShot(s);
+        }
+    }
+
+    const Walker* nearest(const glm::vec3& from) const {
+        const Walker* best = nullptr;
+        float bestD2 = 0;
+        for (int i : live_) {
+            const Walker& w = walkers_[static_cast<std::size_t>(i)];
+            const glm::vec3 d = w.pos - from;
+            const float d2 = glm::dot(d, d);
+            if (!best || d2 < bestD2) best = &w, bestD2 = d2;
+        }
+        return best;
+    }
+
+    void fire() {
+        int n = std::min(p_ - static_cast<int>(flying_.size()), std::max(3, p_ / 10));
+        if (n <= 0) return;
+        const int each = (n + 2) / 3;
+        for (const glm::vec3& soldier : kSoldiers) {
+            if (n <= 0) break;
+            const int k = std::min(each, n);
+            n -= k;
+            const glm::vec3 muzzle = soldier + glm::vec3(0, 0, 1);
+            const Walker* target = nearest(soldier);
+            if (!target) continue;
+            glm::vec3 aim = target->pos - muzzle;
+            aim.y = 0;
+            if (glm::dot(aim, aim) < 1e-12f) aim = {0, 0, 1};
+            aim = glm::normalize(aim);
+            for (int i = 0; i < k && !idleShots_.empty(); ++i) {
+                const float turn = glm::radians(rnd_.range(-3.f, 3.f));
+                const float c = std::cos(turn), sn = std::sin(turn);
+                const int at = idleShots_.back();
+                idleShots_.pop_back();
+                Shot& s = shots_[static_cast<std::size_t>(at)];
+                s.heading = {aim.x * c + aim.z * sn, 0, -aim.x * sn + aim.z * c};
+                s.pos = muzzle;
+                s.vel = s.heading * kShotSpeed;
+                s.age = 0;
+                s.liveIndex = static_cast<int>(flying_.size());
+                flying_.push_back(at);
+                ++shots;
+            }
+        }
+    }
+
+    engine::Random rnd_;
+    int n_, p_;
+    btDbvt tree_;
+    btNodeStack stack_;
+    std::vector<Walker> walkers_;
+    std::vector<Shot> shots_;
+    std::vector<int> live_, idle_, flying_, idleShots_;
+    std::vector<Walker*> hits_;
+};
+
+}  // namespace
+
+LaneResult runDirectLane(const LaneSettings& s) {
+    LaneResult r;
+    r.loop = "direct";
+    r.walkers = s.walkers;
+    r.projectiles = s.projectileCap();
+    DirectLane lane(s);
+    for (int i = 0; i < s.warmup; ++i) lane.frame();
+    const std::int64_t kills0 = lane.kills, shots0 = lane.shots;
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(s.frames));
+    const std::uint64_t new0 = alloc_counter::newCalls();
+    const std::uint64_t bullet0 = alloc_counter::bulletCalls();
+    for (int i = 0; i < s.frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        lane.frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const double frames = s.frames > 0 ? s.frames : 1;
+    r.allocsPerFrame = static_cast<double>(alloc_counter::newCalls() - new0) / frames;
+    r.bulletAllocsPerFrame = static_cast<double>(alloc_counter::bulletCalls() - bullet0) / frames;
+    r.steadyFrames = s.frames;  // it makes nothing as it goes
+    r.steadyAllocsPerFrame = r.allocsPerFrame;
+    r.kills = lane.kills - kills0;
+    r.shots = lane.shots - shots0;
+    summarise(r, std::move(ms));
+    r.peakRssMb = peakRssMb();
+    return r;
+}

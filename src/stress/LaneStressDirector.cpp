@@ -1,0 +1,173 @@
+// The lane stress director: the pools, keeping the lane full and the soldiers' fire.
+#include "stress/LaneStressDirector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/game_object.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/transform.h"
+#include "engine/world.h"
+#include "stress/LaneLook.h"
+#include "stress/LaneProjectile.h"
+#include "stress/LaneWalker.h"
+
+HOLDFAST_REGISTER_COMPONENT(LaneStressDirector);
+
+namespace {
+
+constexpr float kLaneHalfWidth = 15.f;
+constexpr float kWalkerHeight = 1.f;  // the walkers' centre line
+constexpr float kAimSpread = 3.f;     // degrees either way about the vertical axis
+constexpr glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
+constexpr glm::vec3 kMuzzle{0, 0, 1};
+
+}  // namespace
+
+void LaneStressDirector::Reflect(engine::TypeBuilder<LaneStressDirector>& t) {
+    t.field("walkerCount", &LaneStressDirector::walkerCount)
+        .field("projectileCap", &LaneStressDirector::projectileCap)
+        .readOnly("_kills", &LaneStressDirector::kills_)
+        .readOnly("_shots", &LaneStressDirector::shots_)
+        .readOnly("_breaches", &LaneStressDirector::breaches_)
+        .readOnly("_inFlight", &LaneStressDirector::inFlight_);
+}
+
+void LaneStressDirector::Build(const LaneStressConfig& config) {
+    walkerCount = std::max(config.walkers, 0);
+    projectileCap = std::max(config.projectileCap(), 0);
+    engine::World& w = world();
+    idleWalkers_.reserve(static_cast<std::size_t>(walkerCount));
+    live_.reserve(static_cast<std::size_t>(walkerCount));
+    for (int i = 0; i < walkerCount; ++i) {
+        engine::GameObject& o = w.createObject("Walker");
+        o.setLayer(LaneStressConfig::kWalkerLayer);
+        o.setActive(false);
+        auto& body = o.addComponent<engine::Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
+        auto& shape = o.addComponent<engine::CapsuleCollider>();
+        shape.radius = 0.4f;
+        shape.height = 1.f;
+        // The capsule mesh is 1 across and 2 tall.
+        if (config.visuals)
+            addLaneLook(o, engine::PrimitiveMesh::Capsule, {0.8f, 0.5f, 0.8f},
+                        {0.85f, 0.25f, 0.2f});
+        auto& walker = o.addComponent<LaneWalker>();
+        walker.director_ = this;
+        idleWalkers_.emplace_back(walker);
+    }
+    idleShots_.reserve(static_cast<std::size_t>(projectileCap));
+    for (int i = 0; i < projectileCap; ++i) {
+        engine::GameObject& o = w.createObject("Shot");
+        o.setLayer(LaneStressConfig::kProjectileLayer);
+        o.setActive(false);
+        auto& body = o.addComponent<engine::Rigidbody>();
+        body.mass = 1;
+        body.useGravity = false;
+        body.drag = 1;
+        auto& solid = o.addComponent<engine::SphereCollider>();
+        solid.radius = 0.15f;
+        auto& sensor = o.addComponent<engine::SphereCollider>();
+        sensor.radius = 0.25f;
+        sensor.isTrigger = true;
+        if (config.visuals)
+            addLaneLook(o, engine::PrimitiveMesh::Sphere, glm::vec3(0.3f), {1, 0.85f, 0.2f});
+        auto& shot = o.addComponent<LaneProjectile>();
+        shot.director_ = this;
+        shot.body_ = body;
+        idleShots_.emplace_back(shot);
+    }
+}
+
+void LaneStressDirector::Start() {
+    // The first walkers fill the lane; those that come later queue behind it.
+    for (int i = 0; i < walkerCount; ++i) spawnWalker(10.f, 100.f);
+}
+
+void LaneStressDirector::Update() {
+    while (static_cast<int>(live_.size()) < walkerCount && !idleWalkers_.empty())
+        spawnWalker(100.f, 110.f);
+    fire();
+}
+
+void LaneStressDirector::spawnWalker(float zMin, float zMax) {
+    engine::Random& rnd = world().random();
+    const float x = rnd.range(-kLaneHalfWidth, kLaneHalfWidth);
+    const float z = rnd.range(zMin, zMax);
+    engine::Handle<LaneWalker> h = idleWalkers_.back();
+    idleWalkers_.pop_back();
+    LaneWalker& walker = *h;
+    walker.liveIndex_ = static_cast<int>(live_.size());
+    live_.push_back(h);
+    walker.Begin({x, kWalkerHeight, z});
+}
+
+void LaneStressDirector::fire() {
+    const int room = projectileCap - inFlight_;
+    int n = std::min(room, std::max(3, projectileCap / 10));
+    if (n <= 0) return;
+    const int each = (n + 2) / 3;
+    engine::Random& rnd = world().random();
+    for (const glm::vec3& soldier : kSoldiers) {
+        if (n <= 0) break;
+        const int k = std::min(each, n);
+        n -= k;
+        const glm::vec3 muzzle = soldier + kMuzzle;
+        const LaneWalker* target = nearestWalker(soldier);
+        if (!target) continue;
+        glm::vec3 aim = target->transform().position() - muzzle;
+        aim.y = 0;
+        if (glm::dot(aim, aim) < 1e-12f) aim = {0, 0, 1};
+        aim = glm::normalize(aim);
+        for (int i = 0; i < k && !idleShots_.empty(); ++i) {
+            const float turn = glm::radians(rnd.range(-kAimSpread, kAimSpread));
+            const float c = std::cos(turn), s = std::sin(turn);
+            const glm::vec3 heading{aim.x * c + aim.z * s, 0, -aim.x * s + aim.z * c};
+            engine::Handle<LaneProjectile> h = idleShots_.back();
+            idleShots_.pop_back();
+            ++inFlight_;
+            ++shots_;
+            h->Fire(muzzle, heading);
+        }
+    }
+}
+
+LaneWalker* LaneStressDirector::nearestWalker(const glm::vec3& from) const {
+    LaneWalker* best = nullptr;
+    float bestD2 = 0;
+    for (const engine::Handle<LaneWalker>& h : live_) {
+        LaneWalker* w = h.get();
+        if (!w) continue;
+        const glm::vec3 d = w->transform().position() - from;
+        const float d2 = glm::dot(d, d);
+        if (!best || d2 < bestD2) best = w, bestD2 = d2;
+    }
+    return best;
+}
+
+void LaneStressDirector::WalkerLeft(LaneWalker& walker, bool killed) {
+    if (walker.liveIndex_ < 0) return;
+    const auto i = static_cast<std::size_t>(walker.liveIndex_);
+    // Swap-remove keeps removal constant-time; the live list has no order to keep.
+    live_[i] = live_.back();
+    if (LaneWalker* moved = live_[i].get()) moved->liveIndex_ = walker.liveIndex_;
+    live_.pop_back();
+    walker.liveIndex_ = -1;
+    idleWalkers_.emplace_back(walker);
+    if (killed) ++kills_;
+}
+
+void LaneStressDirector::WalkerReachedWall(LaneWalker& walker) {
+    ++breaches_;
+    WalkerLeft(walker, false);
+}
+
+void LaneStressDirector::ProjectileLeft(LaneProjectile& projectile) {
+    --inFlight_;
+    idleShots_.emplace_back(projectile);
+}
