@@ -9,7 +9,7 @@
 #include "core/LocalTimeText.h"
 #include "economy/GiftBox.h"
 #include "economy/GiftCountdown.h"
-#include "economy/shop_fixture.h"
+#include "test_support/shop_world.h"
 #include "flow/SaveLoadSystem.h"
 
 namespace {
