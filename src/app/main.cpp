@@ -35,6 +35,7 @@ struct Options {
     bool offscreen = false;
     bool fullscreen = false;
     std::string size;
+    bool verbose = false;
 };
 
 // --assets, else $HOLDFAST_ASSETS, else the assets folder of the source tree this was built from.
@@ -82,6 +83,7 @@ engine::WorldOptions worldOptions(const Options& o) {
     wo.dataFolder =
         o.dataDir.empty() ? engine::defaultDataFolder() : std::filesystem::path(o.dataDir);
     wo.seed = o.seed;
+    wo.echoDebug = o.verbose;
     return wo;
 }
 
@@ -103,8 +105,10 @@ int runHeadless(const Options& o) {
         runDriver(world, o);
     } else {
         const long frames = o.frames < 0 ? 600 : o.frames;
-        for (long i = 0; i < frames; ++i) world.frame(static_cast<float>(o.dt));
+        for (long i = 0; i < frames && !world.quitRequested(); ++i)
+            world.frame(static_cast<float>(o.dt));
     }
+    world.applicationQuit();
     world.settings().flush(world.log());
     return 0;
 }
@@ -168,6 +172,7 @@ int main(int argc, char** argv) {
                  "Render without showing a window (screenshots in tests and CI)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     app.add_option("--size", o.size, "Window size in points, WxH (default 540x960)");
+    app.add_flag("--verbose", o.verbose, "Also print the debug lines (taps, board saves)");
     CLI::App* check = app.add_subcommand(
         "check-assets", "Check every scene, template and data file of the assets folder");
     check->fallthrough();

@@ -1,9 +1,11 @@
 // Following the pointer at the element's own distance from the camera.
 #include "board/DragDrop.h"
 
+#include "board/MergeController.h"
 #include "core/WallChannels.h"
 #include "engine/camera/camera.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 
 HOLDFAST_REGISTER_COMPONENT(DragDrop);
@@ -16,6 +18,23 @@ void DragDrop::Reflect(engine::TypeBuilder<DragDrop>& t) {
 
 void DragDrop::Start() {
     WallChannels::levelFailEvent.add(this, &DragDrop::Freeze);
+    MergeController::unSelectEvent.add(this, &DragDrop::Lower);
+}
+
+void DragDrop::Raise() {
+    engine::Transform* parent = transform().parent();
+    engine::Canvas* board =
+        parent ? parent->gameObject().getComponentInParent<engine::Canvas>() : nullptr;
+    if (!board) return;
+    engine::Canvas* own = gameObject().getComponent<engine::Canvas>();
+    if (!own) own = &gameObject().addComponent<engine::Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = board->effectiveSortingOrder() + 1;
+}
+
+void DragDrop::Lower() {
+    if (engine::Canvas* own = gameObject().getComponent<engine::Canvas>())
+        own->overrideSorting = false;
 }
 
 glm::vec3 DragDrop::MouseWorldPosition() const {
@@ -27,6 +46,7 @@ glm::vec3 DragDrop::MouseWorldPosition() const {
 
 void DragDrop::OnPointerDown(const engine::PointerEventData& eventData) {
     if (_freeze) return;
+    Raise();
     _pointer = eventData.position;
     transform().setPosition(MouseWorldPosition());
 }

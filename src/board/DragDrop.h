@@ -24,6 +24,10 @@ class DragDrop : public engine::Component,
 
   private:
     void Freeze() { _freeze = true; }
+    // Held, the element draws in front of everything else on the board (a nested canvas of its
+    // own sorting above the board's); dropped, it goes back to its place in the board's order.
+    void Raise();
+    void Lower();
     glm::vec3 MouseWorldPosition() const;
 
     bool _freeze = false;

@@ -74,6 +74,9 @@ void EconomyManager::Buy(int index) {
     level->SetResource(0, coins - price);
     prices->Set(i, (*prices)[i] + inflations[i]);
     if ((*prices)[i] == priceHardLimit) prices->Set(i, (*prices)[i] + priceHardLimitIncrease);
+    // The board file already holds the new token; the purse and the prices must agree with it
+    // on disk, or quitting now would hand the coins back and keep the token.
+    GameManager::Instance().SaveGame();
     UpdateButton(index);
 }
 

@@ -62,6 +62,10 @@ public:
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // The application lost (false) or regained (true) the player's attention: the window's focus.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    // The application is about to end (window closed, quit asked for); the last chance to save.
+    virtual void OnApplicationQuit() {}
 
     // Called when a component is destroyed while it is still enabled (engine bookkeeping for
     // subsystems such as colliders); the game overrides the Pascal-case calls instead.

@@ -28,6 +28,8 @@ void Input::snapshot() {
     current_.mousePressed = pendingMouseHeld_ && !wasHeld;
     current_.mouseReleased = !pendingMouseHeld_ && wasHeld;
     current_.mousePosition = pendingMousePos_;
+    current_.backPressed = pendingBack_;
+    pendingBack_ = false;
 }
 
 }  // namespace engine

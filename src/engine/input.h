@@ -25,6 +25,7 @@ struct InputState {
     bool mousePressed = false;   // went down this frame
     bool mouseReleased = false;  // went up this frame
     glm::vec2 mousePosition{0};  // screen pixels from the lower left
+    bool backPressed = false;    // the back key (Escape on a desktop) went down this frame
 };
 
 class Input {
@@ -35,6 +36,8 @@ public:
         pendingMousePos_ = position;
         pendingMouseHeld_ = held;
     }
+
+    void pressBack() { pendingBack_ = true; }
 
     // The current frame's input. Valid from the frame's input phase until the next one.
     const InputState& state() const { return current_; }
@@ -49,6 +52,7 @@ private:
     std::vector<Touch> pendingTouches_;
     glm::vec2 pendingMousePos_{0};
     bool pendingMouseHeld_ = false;
+    bool pendingBack_ = false;
     glm::vec2 screenSize_{1080, 1920};
 };
 

@@ -30,11 +30,11 @@ const char* logLevelName(LogLevel level) {
     return "info";
 }
 
-Log::Log(bool echo) : echo_(echo) {}
+Log::Log(bool echo, bool echoDebug) : echo_(echo), echoDebug_(echoDebug) {}
 
 void Log::write(LogLevel level, std::string_view text) {
     lines_.push_back({lines_.size(), level, std::string(text)});
-    if (!echo_) return;
+    if (!echo_ || (level == LogLevel::Debug && !echoDebug_)) return;
     switch (level) {
         case LogLevel::Debug: stderrLogger().debug("{}", text); break;
         case LogLevel::Info: stderrLogger().info("{}", text); break;

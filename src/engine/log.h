@@ -23,8 +23,9 @@ struct LogLine {
 
 class Log {
 public:
-    // echo: whether lines also go to standard error (tests usually turn it off).
-    explicit Log(bool echo = true);
+    // echo: whether lines also go to standard error (tests usually turn it off); echoDebug:
+    // whether debug lines do as well. Players see info and up; every line is kept either way.
+    explicit Log(bool echo = true, bool echoDebug = false);
 
     void write(LogLevel level, std::string_view text);
     void debug(std::string_view text) { write(LogLevel::Debug, text); }
@@ -53,6 +54,7 @@ public:
 private:
     std::vector<LogLine> lines_;
     bool echo_;
+    bool echoDebug_;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ void guarded(Log& log, const Component& c, const char* what, F&& f) {
 }  // namespace
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), log_(options_.echoLog), random_(options_.seed) {
+    : options_(std::move(options)), log_(options_.echoLog, options_.echoDebug), random_(options_.seed) {
     previousCurrent_ = g_current;
     g_current = this;
     if (!options_.dataFolder.empty()) settings_.open(options_.dataFolder / "settings.json", log_);
@@ -547,6 +547,23 @@ void World::runDelayedCalls() {
         }
         guarded(log_, *c, d.op.c_str(), [&] { op->call(*c, {}); });
     }
+}
+
+void World::applicationFocus(bool focused) {
+    g_current = this;
+    // Handles of a snapshot: a call may create or destroy components.
+    std::vector<Handle<Component>> all(components_.begin(), components_.end());
+    for (const Handle<Component>& h : all)
+        if (Component* c = h.get(); c && c->awoken_ && !c->destroyPending())
+            guarded(log_, *c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+}
+
+void World::applicationQuit() {
+    g_current = this;
+    std::vector<Handle<Component>> all(components_.begin(), components_.end());
+    for (const Handle<Component>& h : all)
+        if (Component* c = h.get(); c && c->awoken_ && !c->destroyPending())
+            guarded(log_, *c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 void World::endOfFrame() {

@@ -37,6 +37,7 @@ struct WorldOptions {
     std::filesystem::path dataFolder;  // where settings and save files live; created on first use
     std::uint64_t seed = 1;
     bool echoLog = true;
+    bool echoDebug = false;  // debug lines are echoed too (--verbose); they are always kept
 };
 
 class World {
@@ -91,6 +92,16 @@ public:
                     if (t->isActiveAndEnabled()) out.push_back(t);
         return out;
     }
+
+    // ---- the application around the world
+    // Tells every awake component, in creation order, that the window gained or lost focus.
+    void applicationFocus(bool focused);
+    // Tells every awake component, in creation order, that the application ends. Front ends
+    // call it once, when their loop is over, before the settings are flushed.
+    void applicationQuit();
+    // The game asks to end the application; the front end's loop stops after this frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // ---- building scenes and templates whole
     // While a build is open, new objects are not woken; closing it wakes the built roots in
@@ -208,6 +219,7 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool scenePending_ = false;
+    bool quitRequested_ = false;
 
     RoutineScheduler routines_;
     struct DelayedCall {

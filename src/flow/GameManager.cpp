@@ -1,6 +1,8 @@
 // The game state: loading it from the manager file and the counters' operations.
 #include "flow/GameManager.h"
 
+#include <filesystem>
+
 #include "core/ManagedListCodec.h"
 #include "flow/LevelManager.h"
 #include "flow/Resource.h"
@@ -20,16 +22,36 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
         .field("playCounter", &GameManager::playCounter)
         .field("progressStartLevel", &GameManager::progressStartLevel)
         .field("progressEndLevel", &GameManager::progressEndLevel)
-        .field("prices", &GameManager::prices);
+        .field("prices", &GameManager::prices)
+        .readOnly("_keepUnreadableSave", &GameManager::_keepUnreadableSave);
     t.op("LoadGame", &GameManager::LoadGame)
         .op("SaveGame", &GameManager::SaveGame)
         .op("SetLevel", &GameManager::SetLevel)
         .op("IncreasePlayCount", &GameManager::IncreasePlayCount);
 }
 
+void GameManager::Awake() {
+    TovikSingleton<GameManager>::Awake();
+    if (instance.get() != this) return;
+    if (resources.empty()) {
+        engine::GameObject& coins = world().createObject("Coins", &transform());
+        resources.push_back(&coins.addComponent<Resource>());
+    }
+    LoadGame();
+}
+
+void GameManager::OnApplicationQuit() {
+    if (instance.get() != this || _keepUnreadableSave) return;
+    SaveGame();
+}
+
 void GameManager::LoadGame() {
     std::optional<PlayerData> record = SaveLoadSystem::LoadPlayer();
+    _keepUnreadableSave = false;
     if (!record) {
+        const std::string path = SaveLoadSystem::PlayerPath();
+        std::error_code ec;
+        _keepUnreadableSave = !path.empty() && std::filesystem::exists(path, ec);
         currentLevel = firstLevel;
         progressStartLevel = 1;
         progressEndLevel = 1;
@@ -48,6 +70,7 @@ void GameManager::LoadGame() {
 }
 
 void GameManager::SaveGame() {
+    _keepUnreadableSave = false;
     SaveLoadSystem::SavePlayer(*this);
 }
 

@@ -39,7 +39,18 @@ class GameManager : public TovikSingleton<GameManager> {
     // The counter `resourceId`, or nullptr (and an error in the log) when there is none.
     Resource* CounterAt(int resourceId);
 
-    void Start() override { LoadGame(); }
+    // Loads the manager file as soon as it is the instance, so that nothing (the shop's price
+    // list, the HUD) can read the state before it holds the saved values, whichever scene the
+    // game starts in. A state made on demand gets the coin counter it would otherwise lack, so
+    // the saved balance is kept rather than saved over with 0.
+    void Awake() override;
+    // The balance earned since the last save is kept when the game closes.
+    void OnApplicationQuit() override;
+
+  private:
+    // The last load met a manager file it could not read: closing the game leaves it be for a
+    // later version to read, unless the player has saved over it since.
+    bool _keepUnreadableSave = false;
 };
 
 }  // namespace Tovik::Common

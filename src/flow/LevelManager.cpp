@@ -206,7 +206,7 @@ void LevelManager::RestartLevel() {
 }
 
 void LevelManager::RestartScene() {
-    SaveLoadSystem::SavePlayer(GameManager::Instance());
+    GameManager::Instance().SaveGame();
     engine::tween::killAll(world());
     world().loadScene(currentLevel);
 }
@@ -228,7 +228,7 @@ engine::Routine LevelManager::StartGotoNextScene() {
     GameManager& game = GameManager::Instance();
     game.IncreasePlayCount();
     game.SetLevel(nextLevel);
-    SaveLoadSystem::SavePlayer(game);
+    game.SaveGame();
     FadeOut(endFadeTime);
     co_await engine::seconds(1.0f);
     world().loadScene(nextLevel);

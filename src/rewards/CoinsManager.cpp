@@ -2,6 +2,7 @@
 #include "rewards/CoinsManager.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/Tags.h"
 #include "engine/tween/tweens.h"
@@ -77,8 +78,12 @@ void CoinsManager::AddCoinsAnimate(float coinCount) {
 
 engine::Routine CoinsManager::Animate(float coinCount) {
     co_await engine::seconds(0.1f);
-    for (int i = 0; static_cast<float>(i) < coinCount; ++i) {
-        if (coinsQueue.empty()) continue;
+    // Counted in 64 bits: a count past the int range must not wrap round. A coin that finds the
+    // queue empty is skipped without a wait, so no coin can come back during the skipping: once
+    // the queue is empty every remaining coin would be skipped, and the loop ends there rather
+    // than spinning through billions of them within one frame.
+    for (std::int64_t i = 0; static_cast<double>(i) < static_cast<double>(coinCount); ++i) {
+        if (coinsQueue.empty()) break;
         engine::Handle<engine::GameObject> coin = coinsQueue.front();
         coinsQueue.pop_front();
         if (!coin) continue;

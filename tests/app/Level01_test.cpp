@@ -99,6 +99,7 @@ TEST(Level01, BuyTwiceMergeAndFindTheBoardSaved) {
     TempDir data, scratch;
     const std::string assets = assetsFor(scratch);
     std::string coinsAtStart;
+    nlohmann::json coinsAfterBuying, pricesAfterBuying;
     {
         Level level(data, assets);
         level.frames(3);
@@ -134,17 +135,21 @@ TEST(Level01, BuyTwiceMergeAndFindTheBoardSaved) {
         EXPECT_EQ(level.get(tokens[0] + "/Label", "Text", "text"), "2");
         EXPECT_EQ(level.get("SFX/Merge", "AudioSource", "playCount"), 1);
         EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{0, 2}}));
+        coinsAfterBuying = level.get(kCoins, "Text", "text");
+        pricesAfterBuying = level.get("Shop", "EconomyManager", "prices");
         level.quit();
     }
     {
-        // A second run restores the board from the grid file; the coins are those of the last
-        // manager-file save (none yet: the starting balance).
+        // A second run restores the board from the grid file, and the purse and prices as the
+        // purchases left them: buying and quitting hands no coins back.
         Level level(data, assets);
         level.frames(6);
         const std::vector<std::string> tokens = level.tokens();
         ASSERT_EQ(tokens.size(), 1u);
         EXPECT_EQ(level.power(tokens[0]), 2);
-        EXPECT_EQ(level.get(kCoins, "Text", "text"), coinsAtStart);
+        EXPECT_NE(level.get(kCoins, "Text", "text"), coinsAtStart);
+        EXPECT_EQ(level.get(kCoins, "Text", "text"), coinsAfterBuying);
+        EXPECT_EQ(level.get("Shop", "EconomyManager", "prices"), pricesAfterBuying);
         level.quit();
     }
 }

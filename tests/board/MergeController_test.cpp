@@ -5,6 +5,8 @@
 #include "board/MergeControllerGun.h"
 #include "board/level_fixture.h"
 #include "core/WallChannels.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_draw_list.h"
 #include "engine/ui/ui_events.h"
 
 namespace {
@@ -58,6 +60,26 @@ TEST(MergeControllerDrop, TheDraggedElementCoversTheCellYetTheCellTakesTheDrop) 
     EXPECT_EQ(hits[1].gameObject.get(), &l.cell(5)->gameObject());
     l.touchUp(target);
     EXPECT_EQ(l.powers(), board({{5, 3}}));
+}
+
+TEST(MergeControllerDrop, TheHeldElementDrawsInFrontOfEveryOtherElementUntilDropped) {
+    TempDir dir;
+    BoardLevel l(dir.path());
+    l.buy({1, 2, 3});
+    auto held = l.at(0);
+    auto later = l.at(2);  // a later cell: drawn after the first one's element at rest
+    auto drawIndex = [&](const CellElementController& e) {
+        const auto list = engine::collectUiDrawList(l.world);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].graphic.get() == e.gameObject().getComponent<engine::Image>()) return i;
+        return list.size();
+    };
+    ASSERT_LT(drawIndex(*held), drawIndex(*later));
+    l.touchDown(l.cellPoint(0));
+    l.touchMove(l.cellPoint(2));
+    EXPECT_GT(drawIndex(*held), drawIndex(*later));
+    l.touchUp(emptySpace());
+    EXPECT_LT(drawIndex(*held), drawIndex(*later));
 }
 
 TEST(MergeControllerDrop, OnEmptySpaceTheElementGoesBackAndTheSelectionEnds) {

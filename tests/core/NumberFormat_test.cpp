@@ -38,8 +38,9 @@ TEST(NumberFormat, EveryFractionReadsBackAsTheSameFloat) {
 TEST(NumberFormat, TheMachinesLocaleDoesNotChangeTheDecimalPoint) {
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    // tools/setup.sh makes de_DE.UTF-8; a skip here would hide the very fault this looks for.
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+        << "no locale with a decimal comma: run tools/setup.sh";
     EXPECT_EQ(FormatAmount(12.5f), "12.5");
     std::setlocale(LC_ALL, saved.c_str());
 }

@@ -292,17 +292,17 @@ TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
     EXPECT_TRUE(world->log().contains(LogLevel::Error, "Removed"));
 }
 
-TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesABareGameState) {
+TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesAGameStateWithACoinCounter) {
     ASSERT_TRUE(world->loadSceneNow("Level1"));
     RunFor(0.1);
     EXPECT_EQ(Game().gameObject().name(), "GameManager");
     EXPECT_TRUE(Game().gameObject().survivesLoads());
     EXPECT_EQ(Game().levelManager.get(), &Level());
     EXPECT_EQ(Hud().currentLevelText->text, "Level 1");
-    // No counters: every label and credit is a logged error, never a crash.
-    EXPECT_TRUE(world->log().contains(LogLevel::Error, "label 0 has no resource counter"));
+    // It has the coin counter, so the coins are credited, shown and saved rather than lost.
+    EXPECT_EQ(Label(0), "0");
     Find<Tovik::Common::CoinsManager>("CoinsManager").AddCoins(5);
-    EXPECT_TRUE(world->log().contains(LogLevel::Error, "no resource counter 0"));
+    EXPECT_EQ(Game().GetResource(0), 5);
     Level().GotoNextScene();
     RunFor(1.1);
     EXPECT_EQ(world->sceneName(), "Level2");

@@ -82,6 +82,9 @@ TEST_F(CoinsTest, CoinCountsAgainstThePool) {
         {2.5f, 3, 0.2f, 3},  // a fraction rounds up
         {5, 2, 2.0f, 2},     // flights outlast the launch: three coins find no idle coin
         {5, 2, 0.05f, 5},    // short flights come back in time for the later coins
+        // Counts past the int range: the pool's coins fly, the rest end the routine at once.
+        {2e9f, 2, 2.0f, 2},
+        {3e9f, 2, 2.0f, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);

@@ -42,6 +42,10 @@ std::map<std::string, Driver::Command>& Driver::commands() {
     return table;
 }
 
+bool Driver::quitRequested() const {
+    return quit_ || world_.quitRequested();
+}
+
 bool Driver::registerCommand(std::string name, std::vector<std::string> arguments,
                              Handler handler) {
     commands()[std::move(name)] = Command{std::move(arguments), std::move(handler)};

@@ -56,8 +56,9 @@ class Driver {
     // One command line in, one answer line out (without the newline).
     std::string handleLine(std::string_view line);
     Json handle(const Json& command);
-    // Set by `quit`; the loop that feeds the driver then flushes the settings and exits.
-    bool quitRequested() const { return quit_; }
+    // Set by `quit`, or by the game asking to end; the loop that feeds the driver then ends the
+    // application (its quit calls, the settings flush) and exits.
+    bool quitRequested() const;
 
     // ---- for commands
     using Handler = std::function<void(Driver&, const Json& command, Json& answer)>;

@@ -1,4 +1,5 @@
-// Driver commands that queue input for the coming frames: touch, mouse, tap, drag.
+// Driver commands that queue input for the coming frames: touch, mouse, tap, drag, back; and the
+// window's focus.
 #include "engine/driver/driver.h"
 #include "engine/world.h"
 
@@ -48,7 +49,17 @@ void drag(Driver& d, const Json& cmd, Json& answer) {
     answer = d.clock();
 }
 
-const bool registered = Driver::registerCommand("touch", {"id", "phase", "x", "y"}, touch) &&
+// The back key (Escape), reported on the next frame.
+void back(Driver& d, const Json&, Json&) { d.world().input().pressBack(); }
+
+// As the window gaining or losing focus; the components hear of it at once.
+void focus(Driver& d, const Json& cmd, Json&) {
+    d.world().applicationFocus(Driver::boolean(cmd, "focused"));
+}
+
+const bool registered = Driver::registerCommand("back", {}, back) &&
+                        Driver::registerCommand("focus", {"focused"}, focus) &&
+                        Driver::registerCommand("touch", {"id", "phase", "x", "y"}, touch) &&
                         Driver::registerCommand("mouse", {"x", "y", "down"}, mouse) &&
                         Driver::registerCommand("tap", {"x", "y"}, tap) &&
                         Driver::registerCommand("drag", {"from", "to", "frames"}, drag);

@@ -94,6 +94,11 @@ void DesktopApp::handleWindowEvent(const void* sdlEvent) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             pointer_.cancelAll();
+            // The offscreen window never had the player's attention to lose.
+            if (!window_->offscreen()) world_.applicationFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!window_->offscreen()) world_.applicationFocus(true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -109,6 +114,10 @@ void DesktopApp::pumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
             quit_ = true;
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
+            world_.input().pressBack();
+        } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_AC_BACK) {
+            world_.input().pressBack();
         } else if (e.type == SDL_WINDOWEVENT) {
             handleWindowEvent(&e);
         } else {
@@ -204,10 +213,10 @@ int DesktopApp::run(DriverInput* input, long frames) {
         while (!quit_ && !driver->quitRequested() && input->readLine(line, -1)) answer(line);
     } else if (offscreen) {
         const long n = frames < 0 ? 600 : frames;
-        for (long i = 0; i < n && !quit_; ++i) frame(0);
+        for (long i = 0; i < n && !quit_ && !world_.quitRequested(); ++i) frame(0);
     } else {
         long left = frames;
-        while (!quit_ && left != 0) {
+        while (!quit_ && !world_.quitRequested() && left != 0) {
             if (driver) {
                 std::string line;
                 while (!driver->quitRequested() && input->readLine(line, 0)) answer(line);
@@ -223,6 +232,7 @@ int DesktopApp::run(DriverInput* input, long frames) {
             if (left > 0) --left;
         }
     }
+    world_.applicationQuit();
     world_.settings().flush(world_.log());
     return 0;
 }

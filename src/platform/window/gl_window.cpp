@@ -42,6 +42,13 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
     // no display, SDL would try X11 and fail noisily before falling back.
     if (offscreen_ && !std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool named = driver && *driver;
+    // A window with nowhere to show would run on unseen, which looks like a hang.
+    if (!offscreen_ && !named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Touches must not turn into mouse events we would then count a second time; we map the first
     // finger to the mouse ourselves when asked to.
@@ -52,6 +59,19 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
         return false;
     }
     videoInit_ = true;
+    if (!offscreen_) {
+        const char* in = SDL_GetCurrentVideoDriver();
+        if (in && (std::strcmp(in, "offscreen") == 0 || std::strcmp(in, "dummy") == 0)) {
+            // SDL falls back to these when the named display cannot be opened.
+            const char* display = std::getenv("DISPLAY");
+            error =
+                !named && display
+                    ? std::string("no display: cannot open DISPLAY \"") + display + "\""
+                    : std::string("no display: the \"") + in + "\" video driver shows no window";
+            close();
+            return false;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
