@@ -267,6 +267,8 @@ LaneResult runDirectLane(const LaneSettings& s) {
     const double frames = s.frames > 0 ? s.frames : 1;
     r.allocsPerFrame = static_cast<double>(alloc_counter::newCalls() - new0) / frames;
     r.bulletAllocsPerFrame = static_cast<double>(alloc_counter::bulletCalls() - bullet0) / frames;
+    r.steadyFrames = s.frames;  // it makes nothing as it goes
+    r.steadyAllocsPerFrame = r.allocsPerFrame;
     r.kills = lane.kills - kills0;
     r.shots = lane.shots - shots0;
     summarise(r, std::move(ms));

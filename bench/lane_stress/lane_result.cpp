@@ -31,7 +31,9 @@ std::string toJson(const LaneResult& r) {
     return fmt::format(
         "{{\"loop\":\"{}\",\"N\":{},\"P\":{},\"frames\":{},\"median_ms\":{:.4f},\"mean_ms\":{:.4f},"
         "\"p95_ms\":{:.4f},\"kills\":{},\"shots\":{},\"peak_rss_mb\":{:.1f},"
-        "\"allocs_per_frame\":{:.3f},\"bullet_allocs_per_frame\":{:.3f}}}",
+        "\"allocs_per_frame\":{:.3f},\"bullet_allocs_per_frame\":{:.3f},\"steady_frames\":{},"
+        "\"steady_allocs_per_frame\":{:.3f}}}",
         r.loop, r.walkers, r.projectiles, r.frames, r.medianMs, r.meanMs, r.p95Ms, r.kills, r.shots,
-        r.peakRssMb, r.allocsPerFrame, r.bulletAllocsPerFrame);
+        r.peakRssMb, r.allocsPerFrame, r.bulletAllocsPerFrame, r.steadyFrames,
+        r.steadyAllocsPerFrame);
 }

@@ -23,6 +23,9 @@ struct LaneResult {
     double peakRssMb = 0;
     double allocsPerFrame = 0;        // operator new calls per measured frame
     double bulletAllocsPerFrame = 0;  // the physics library's own allocations per measured frame
+    // Frames that made no new object (a level's spawns do), and their operator new calls.
+    int steadyFrames = 0;
+    double steadyAllocsPerFrame = 0;
 };
 
 // Fills the timing figures from one duration per measured frame (milliseconds).

@@ -4,9 +4,11 @@
 //
 //   lane_stress [--walkers 250,1000,4000] [--projectiles P] [--frames 3000] [--warmup 250]
 //               [--seed 1] [--loop both|engine|direct] [--check] [--check-no-alloc]
+//   lane_stress --level [--assets DIR] [--frames 600] [--warmup 600]  (the game's own level)
 //
 // --check: exit with 1 unless every loop run has fired and killed.
-// --check-no-alloc: exit with 1 if a measured frame of any run called operator new.
+// --check-no-alloc: exit with 1 if a measured frame of any run called operator new (for --level:
+// a frame that made no new object; its spawns make walkers, which allocates).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "alloc_counter.h"
 #include "direct_lane.h"
 #include "engine_lane.h"
+#include "level_run.h"
 
 namespace {
 
@@ -40,7 +43,9 @@ Verdict inChild(Run&& run) {
         const std::string line = toJson(r) + "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fflush(stdout);
-        const char found[2] = {r.kills > 0 && r.shots > 0, r.allocsPerFrame == 0};
+        const char found[2] = {r.kills > 0 && r.shots > 0,
+                               r.allocsPerFrame == 0 || (r.loop == "level" && r.steadyFrames > 0 &&
+                                                         r.steadyAllocsPerFrame == 0)};
         (void)!write(fds[1], found, 2);
         _exit(0);
     }
@@ -76,7 +81,23 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"both", "engine", "direct"}));
     app.add_flag("--check", check, "Fail unless every run fired and killed");
     app.add_flag("--check-no-alloc", checkNoAlloc, "Fail if a measured frame allocated");
+    bool level = false;
+    LevelSettings ls;
+    app.add_flag("--level", level, "Measure a wave of the game's level instead of the lane");
+    app.add_option("--assets", ls.assets, "The game's assets folder, for --level");
     CLI11_PARSE(app, argc, argv);
+
+    if (level) {
+        if (app.count("--frames")) ls.frames = s.frames;
+        if (app.count("--warmup")) ls.warmup = s.warmup;
+        ls.seed = s.seed;
+        const Verdict v = inChild([&] { return runLevel(ls); });
+        if (checkNoAlloc && !v.noAlloc) {
+            std::fprintf(stderr, "lane_stress: a measured frame of the level allocated\n");
+            return 1;
+        }
+        return 0;
+    }
 
     bool fired = true, noAlloc = true;
     auto take = [&](const Verdict& v) {

@@ -2,7 +2,6 @@
 #include "board/CellLayout.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "board/GridCell.h"
 #include "engine/transform.h"
@@ -15,20 +14,24 @@ void CellLayout::Reflect(engine::TypeBuilder<CellLayout>& t) {
 }
 
 void CellLayout::Arrange() {
-    std::vector<engine::Transform*> cells;
-    for (engine::Transform* child : transform().children())
-        if (child->gameObject().getComponent<GridCell>()) cells.push_back(child);
-    if (cells.empty()) return;
+    // It runs every frame: two walks over the children instead of a list made each time.
+    auto isCell = [](const engine::Transform* child) {
+        return child->gameObject().getComponent<GridCell>() != nullptr;
+    };
+    const auto& children = transform().children();
+    const int count = static_cast<int>(std::count_if(children.begin(), children.end(), isCell));
+    if (count == 0) return;
     const int cols = std::max(columns, 1);
-    const int count = static_cast<int>(cells.size());
     const int rows = (count + cols - 1) / cols;
     const glm::vec2 topLeft{-0.5f * static_cast<float>(std::min(count, cols) - 1) * spacing.x,
                             0.5f * static_cast<float>(rows - 1) * spacing.y};
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    for (engine::Transform* child : children) {
+        if (!isCell(child)) continue;
         const glm::vec2 at = topLeft + glm::vec2(static_cast<float>(i % cols) * spacing.x,
                                                  -static_cast<float>(i / cols) * spacing.y);
-        engine::Transform& t = *cells[static_cast<std::size_t>(i)];
-        const glm::vec3 local{at.x, at.y, t.localPosition().z};
-        if (t.localPosition() != local) t.setLocalPosition(local);
+        const glm::vec3 local{at.x, at.y, child->localPosition().z};
+        if (child->localPosition() != local) child->setLocalPosition(local);
+        ++i;
     }
 }

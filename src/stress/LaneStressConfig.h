@@ -6,6 +6,7 @@
 struct LaneStressConfig {
     int walkers = 1000;    // N: walkers kept live in the lane
     int projectiles = -1;  // P: shots in flight at most; below 0 means N / 2
+    bool visuals = true;   // meshes, ground and camera for watching; the benchmark goes without
 
     int projectileCap() const { return projectiles < 0 ? walkers / 2 : projectiles; }
 

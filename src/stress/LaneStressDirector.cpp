@@ -12,6 +12,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "stress/LaneLook.h"
 #include "stress/LaneProjectile.h"
 #include "stress/LaneWalker.h"
 
@@ -52,6 +53,10 @@ void LaneStressDirector::Build(const LaneStressConfig& config) {
         auto& shape = o.addComponent<engine::CapsuleCollider>();
         shape.radius = 0.4f;
         shape.height = 1.f;
+        // The capsule mesh is 1 across and 2 tall.
+        if (config.visuals)
+            addLaneLook(o, engine::PrimitiveMesh::Capsule, {0.8f, 0.5f, 0.8f},
+                        {0.85f, 0.25f, 0.2f});
         auto& walker = o.addComponent<LaneWalker>();
         walker.director_ = this;
         idleWalkers_.emplace_back(walker);
@@ -70,6 +75,8 @@ void LaneStressDirector::Build(const LaneStressConfig& config) {
         auto& sensor = o.addComponent<engine::SphereCollider>();
         sensor.radius = 0.25f;
         sensor.isTrigger = true;
+        if (config.visuals)
+            addLaneLook(o, engine::PrimitiveMesh::Sphere, glm::vec3(0.3f), {1, 0.85f, 0.2f});
         auto& shot = o.addComponent<LaneProjectile>();
         shot.director_ = this;
         shot.body_ = body;

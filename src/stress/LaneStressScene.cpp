@@ -1,13 +1,22 @@
 // The lane stress scene: the director, the wall, the soldiers and the layers' pairing.
 #include "stress/LaneStressScene.h"
 
+#include "engine/camera/camera.h"
 #include "engine/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "stress/LaneLook.h"
 #include "stress/LaneStressDirector.h"
 #include "stress/LaneWall.h"
+
+namespace {
+
+constexpr engine::Color kBlue{0.25f, 0.4f, 0.9f}, kStone{0.6f, 0.6f, 0.55f},
+    kGrass{0.35f, 0.55f, 0.3f};
+
+}  // namespace
 
 void registerLaneStressScene(engine::World& world, const LaneStressConfig& config) {
     world.registerScene("LaneStress", [config](engine::World& w) {
@@ -35,6 +44,19 @@ void registerLaneStressScene(engine::World& world, const LaneStressConfig& confi
             engine::GameObject& s = w.createObject("Soldier");
             s.setLayer(LaneStressConfig::kSoldierLayer);
             s.transform().setPosition(p);
+            if (config.visuals) addLaneLook(s, engine::PrimitiveMesh::Capsule, {1, 0.5f, 1}, kBlue);
+        }
+        if (config.visuals) {
+            addLaneLook(wall, engine::PrimitiveMesh::Box, {80, 1, 1}, kStone);
+            engine::GameObject& ground = w.createObject("Ground");
+            ground.transform().setPosition({0, 0, 50});
+            addLaneLook(ground, engine::PrimitiveMesh::Plane, {4, 1, 12}, kGrass);
+            // From behind the soldiers, looking down the lane.
+            engine::GameObject& eye = w.createObject("Camera");
+            eye.setTag("MainCamera");
+            eye.transform().setPosition({0, 28, -22});
+            eye.transform().lookAt({0, 0, 35});
+            eye.addComponent<engine::Camera>().farClipPlane = 300;
         }
         director.Build(config);
     });

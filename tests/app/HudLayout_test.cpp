@@ -66,12 +66,15 @@ class Screen {
 const std::vector<std::string> kScene = {
     "Battlefield/WoodWall",
     "Battlefield/StoneWallSpot",
-    "Battlefield/SoldierSpots/SoldierSpot0/Soldier",
-    "Battlefield/SoldierSpots/SoldierSpot0/Head",
-    "Battlefield/SoldierSpots/SoldierSpot1/Soldier",
-    "Battlefield/SoldierSpots/SoldierSpot1/Head",
-    "Battlefield/SoldierSpots/SoldierSpot2/Soldier",
-    "Battlefield/SoldierSpots/SoldierSpot2/Head",
+    "BoardCanvas/Soldiers/Soldier0/Model/Body",
+    "BoardCanvas/Soldiers/Soldier0/Model/Head",
+    "BoardCanvas/Soldiers/Soldier0/Cell",
+    "BoardCanvas/Soldiers/Soldier1/Model/Body",
+    "BoardCanvas/Soldiers/Soldier1/Model/Head",
+    "BoardCanvas/Soldiers/Soldier1/Cell",
+    "BoardCanvas/Soldiers/Soldier2/Model/Body",
+    "BoardCanvas/Soldiers/Soldier2/Model/Head",
+    "BoardCanvas/Soldiers/Soldier2/Cell",
     "BoardCanvas/BoardBack",
 };
 
@@ -96,7 +99,8 @@ TEST(HudLayout, NothingImportantIsCoveredAtStartOnWinningAndOnLosing) {
         TempDir data;
         Screen s(data, size);
         const std::vector<std::string> bottom = {"HUD/StartMenu/StartButton", "HUD/Shop/BuyButton0",
-                                                 "HUD/Shop/WallButton", "HUD/Shop/GiftButton"};
+                                                 "HUD/Shop/WallButton",       "HUD/Shop/GiftButton",
+                                                 "HUD/SoldierButton",         "HUD/TapBoost"};
         expectClear(s, bottom, kScene);
         expectClear(s, {"HUD/StartMenu/StartButton"}, {"HUD/Shop/BuyButton0"});
         // The level label and the coins stay off the walkers' road from where they appear.

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/NumberFormat.h"
-#include "test_support/driver_process.h"
 #include "flow/NrbfCodec.h"
+#include "test_support/driver_process.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
@@ -42,7 +42,9 @@ std::vector<std::uint8_t> fromBase64(const std::string& text) {
 }
 
 // The game's own assets, started from the starting scene as a fresh start plays them.
-std::string assetsFor(const TempDir&) { return HOLDFAST_ASSETS_DIR; }
+std::string assetsFor(const TempDir&) {
+    return HOLDFAST_ASSETS_DIR;
+}
 
 class Level {
   public:
@@ -122,7 +124,8 @@ TEST(Level01, BuyTwiceMergeAndFindTheBoardSaved) {
         ASSERT_EQ(tokens.size(), 2u);
         EXPECT_EQ(level.power(tokens[0]), 1);
         EXPECT_EQ(level.power(tokens[1]), 1);
-        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+        // Cell 0 is the first soldier's: his cell joins the board before the board's own.
+        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
 
         // Drag the second token onto the first.
         const auto from = level.at(tokens[1]);
@@ -134,7 +137,7 @@ TEST(Level01, BuyTwiceMergeAndFindTheBoardSaved) {
         EXPECT_EQ(level.power(tokens[0]), 2);
         EXPECT_EQ(level.get(tokens[0] + "/Label", "Text", "text"), "2");
         EXPECT_EQ(level.get("SFX/Merge", "AudioSource", "playCount"), 1);
-        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{0, 2}}));
+        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{1, 2}}));
         coinsAfterBuying = level.get(kCoins, "Text", "text");
         pricesAfterBuying = level.get("Shop", "EconomyManager", "prices");
         level.quit();

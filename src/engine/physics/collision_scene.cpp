@@ -246,12 +246,10 @@ void CollisionScene::insert(ColliderProxy& p, Collider& c) {
 }
 
 void CollisionScene::remove(Collider& c) {
-    if (!c.proxy_ || !c.proxy_->leaf) return;
+    if (!c.proxy_) return;
     ColliderProxy& p = *c.proxy_;
-    if (p.behind) {
-        p.behind = false;
-        --behind_[static_cast<std::size_t>(p.bucket)];
-    }
+    unpark(p);
+    if (!p.leaf) return;
     treeOf(p).remove(p.leaf);
     p.leaf = nullptr;
 }
@@ -270,43 +268,59 @@ void CollisionScene::sync(Collider& c) {
     const std::uint64_t version = t.worldVersion();
     const ColliderShape local = c.shape();
     const int bucket = bucketOf(c.gameObject().layer());
-    const bool same = c.isTrigger == p.trigger && bucket == p.bucket && p.leaf && !p.stale;
+    const bool parked = p.parkedAt >= 0;
+    const bool same =
+        c.isTrigger == p.trigger && bucket == p.bucket && (p.leaf || parked) && !p.stale;
     if (same && version == p.version && local == p.local) return;
-    // A solid on a layer no trigger looks at this step is left where it was until a walk or a
-    // query needs its tree: shots' bodies, say, fly without re-entering a tree nobody reads.
-    if (same && !p.trigger && !((walkedSolids_ >> bucket) & 1u)) {
-        if (!p.behind) {
-            p.behind = true;
-            ++behind_[static_cast<std::size_t>(bucket)];
-        }
+    // A solid that changed on a layer no trigger looks at this step leaves its tree until a walk
+    // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
+    // reads, and leaves left where they were would pile up into a deep, useless tree.
+    if (!c.isTrigger && !((walkedSolids_ >> bucket) & 1u)) {
+        park(p, bucket);
         return;
     }
-    syncNow(c);
+    syncNow(c, version, local, bucket);
+}
+
+void CollisionScene::park(ColliderProxy& p, int bucket) {
+    if (p.leaf) {
+        treeOf(p).remove(p.leaf);
+        p.leaf = nullptr;
+    }
+    if (p.parkedAt >= 0 && p.bucket != bucket) unpark(p);
+    p.trigger = false;
+    p.bucket = bucket;
+    if (p.parkedAt >= 0) return;
+    auto& list = parked_[static_cast<std::size_t>(bucket)];
+    p.parkedAt = static_cast<int>(list.size());
+    list.push_back(&p);
+}
+
+void CollisionScene::unpark(ColliderProxy& p) {
+    if (p.parkedAt < 0) return;
+    auto& list = parked_[static_cast<std::size_t>(p.bucket)];
+    ColliderProxy* last = list.back();
+    list[static_cast<std::size_t>(p.parkedAt)] = last;
+    last->parkedAt = p.parkedAt;
+    list.pop_back();
+    p.parkedAt = -1;
 }
 
 void CollisionScene::catchUp(int bucket) {
-    auto& count = behind_[static_cast<std::size_t>(bucket)];
-    if (count == 0) return;
-    btDbvt& tree = buckets_[static_cast<std::size_t>(bucket)].solids;
-    candidates_.clear();
-    Gather gather(candidates_);
-    tree.enumLeaves(tree.m_root, gather);
-    // Collected first: bringing a leaf up to date changes the tree being enumerated.
-    for (ColliderProxy* p : candidates_)
-        if (p->behind) syncNow(*p->owner);
-    candidates_.clear();
+    auto& list = parked_[static_cast<std::size_t>(bucket)];
+    while (!list.empty()) syncNow(*list.back()->owner);  // each leaves the list
 }
 
 void CollisionScene::syncNow(Collider& c) {
+    const ColliderProxy& p = *c.proxy_;
+    syncNow(c, p.transform->worldVersion(), c.shape(), bucketOf(c.gameObject().layer()));
+}
+
+void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderShape& local,
+                             int bucket) {
     ColliderProxy& p = *c.proxy_;
     const Transform& t = *p.transform;
-    const std::uint64_t version = t.worldVersion();
-    const ColliderShape local = c.shape();
-    const int bucket = bucketOf(c.gameObject().layer());
-    if (p.behind) {
-        p.behind = false;
-        --behind_[static_cast<std::size_t>(p.bucket)];
-    }
+    unpark(p);
 
     const glm::vec3 scale = t.lossyScale();
     const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;

@@ -41,7 +41,7 @@ struct ColliderProxy {
     std::uint64_t version = 0;  // the transform's world version last applied
     bool trigger = false;
     bool stale = true;           // rebuild the volume at the next sync, whatever it compares
-    bool behind = false;         // moved or changed since its leaf was last brought up to date
+    int parkedAt = -1;           // out of its tree, in the parked list of its bucket at this place
     int bucket = -1;             // the layer whose trees hold the leaf
     btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
     int contacts = 0;            // the physics world's contacts that name this collider
@@ -74,8 +74,8 @@ class CollisionScene {
     // sync can leave the others be; before the step's syncs.
     void planStep(const Sees& sees);
     // Brings the volume up to date with the collider's transform and fields; cheap when nothing
-    // changed. A solid whose tree the step does not read is only marked, and brought up to date
-    // when a walk or a query reads its tree.
+    // changed. A solid whose tree the step does not read is taken out of it instead, and put
+    // back up to date when a walk or a query reads that tree.
     void sync(Collider& c);
 
     // Every pair of colliders whose volumes overlap (touching counts) with at least one trigger,
@@ -92,13 +92,18 @@ class CollisionScene {
     };
     void insert(ColliderProxy& p, Collider& c);
     void syncNow(Collider& c);
-    // Brings every marked leaf of the bucket's solid tree up to date.
+    // The same, with what sync already read of the collider.
+    void syncNow(Collider& c, std::uint64_t version, const ColliderShape& local, int bucket);
+    void park(ColliderProxy& p, int bucket);
+    void unpark(ColliderProxy& p);
+    // Puts every parked solid of the bucket back into its tree, up to date.
     void catchUp(int bucket);
     btDbvt& treeOf(const ColliderProxy& p);
     void query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi);
 
     std::array<Bucket, kBuckets> buckets_;
-    std::array<int, kBuckets> behind_{};      // marked solids per bucket
+    // Solids taken out of trees no walk reads, per bucket, to be put back when one does.
+    std::array<std::vector<ColliderProxy*>, kBuckets> parked_;
     std::uint64_t walkedSolids_ = ~0ull;      // until planned, every tree is kept up to date
     btNodeStack stack_;                       // reused by the tree walks
     std::vector<ColliderProxy*> candidates_;  // likewise

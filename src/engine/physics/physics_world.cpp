@@ -13,6 +13,8 @@
 namespace engine {
 
 namespace {
+constexpr std::uint64_t kReorderSteps = 50;
+
 bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -276,6 +278,16 @@ void PhysicsWorld::integrate(float dt) {
 }
 
 void PhysicsWorld::syncColliders() {
+    // Pooled colliders come and go in any order; walking them in the order they lie in memory
+    // lets the processor fetch ahead, where a shuffled walk waits on memory at every collider.
+    // The list has no other order to keep.
+    if (steps_ % kReorderSteps == 1) {
+        std::sort(colliders_.begin(), colliders_.end(), std::less<Collider*>());
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
+            colliders_[i]->slot_ = static_cast<int>(i);
+        std::sort(bodies_.begin(), bodies_.end(), std::less<Rigidbody*>());
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
+    }
     for (Collider* c : colliders_) scene_->sync(*c);
 }
 
