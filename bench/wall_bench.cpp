@@ -102,7 +102,7 @@ void BuildLane(engine::World& w) {
 
 void BM_WaveIntoWallFrame(benchmark::State& state) {
     engine::World world(quiet());
-    world.system<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
+    world.service<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
     world.registerScene("Lane", BuildLane);
     world.loadSceneNow("Lane");
     world.frame(0.02f);

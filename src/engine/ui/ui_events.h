@@ -30,6 +30,7 @@ class RectTransform;
 
 class UiEvents : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::UiEvents;
     using System::System;
 
     void afterInput() override;
