@@ -23,7 +23,7 @@ LaneResult runLevel(const LevelSettings& s) {
     options.dataFolder = data;
     {
         engine::World world(options);
-        auto& store = world.system<engine::AssetStore>();
+        auto& store = world.service<engine::AssetStore>();
         store.open(s.assets.empty() ? std::filesystem::path(HOLDFAST_ASSETS_DIR)
                                     : std::filesystem::path(s.assets));
         if (!world.loadSceneNow(store.hasScene("Start") ? "Start" : "Level01")) {

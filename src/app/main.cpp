@@ -69,7 +69,7 @@ bool loadStartingScene(engine::World& world, const engine::AssetStore& store, co
 // Answers every line of standard input until `quit` or the end of input.
 void runDriver(engine::World& world, const Options& o) {
     engine::Driver driver(world, static_cast<float>(o.dt));
-    LineReader reader(STDIN_FILENO);
+    LineReader reader(STDIN_FILENO, engine::Driver::kMaxLineBytes);
     std::string line;
     while (!driver.quitRequested() && reader.readLine(line, -1)) {
         const std::string answer = driver.handleLine(line) + "\n";
@@ -91,14 +91,14 @@ engine::WorldOptions worldOptions(const Options& o) {
 // scenes made in code.
 void wireClients(engine::World& world) {
     registerLaneStressScene(world);
-    world.system<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
+    world.service<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
         world.dataFolder(), [&world] { return world.time().time; }));
 }
 
 int runHeadless(const Options& o) {
     engine::World world(worldOptions(o));
     wireClients(world);
-    auto& store = world.system<engine::AssetStore>();
+    auto& store = world.service<engine::AssetStore>();
     store.open(assetsFolder(o));
     if (!loadStartingScene(world, store, o)) return 1;
     if (o.driver) {
@@ -124,7 +124,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 int runDesktop(const Options& o) {
     engine::World world(worldOptions(o));
     wireClients(world);
-    auto& store = world.system<engine::AssetStore>();
+    auto& store = world.service<engine::AssetStore>();
     store.open(assetsFolder(o));
     platform::DesktopOptions d;
     d.mode = o.offscreen    ? platform::WindowMode::Offscreen
@@ -142,9 +142,9 @@ int runDesktop(const Options& o) {
         return 1;
     }
     // A window rumbles a connected controller; offscreen runs keep counting the presets instead.
-    if (!o.offscreen) world.system<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
+    if (!o.offscreen) world.service<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
     if (!loadStartingScene(world, store, o)) return 1;
-    LineReader reader(STDIN_FILENO);
+    LineReader reader(STDIN_FILENO, engine::Driver::kMaxLineBytes);
     platform::DriverInput input{
         [&](std::string& line, int ms) { return reader.readLine(line, ms); },
         [&] { return reader.ended(); }};

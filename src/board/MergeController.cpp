@@ -26,7 +26,7 @@ void MergeController::Reflect(engine::TypeBuilder<MergeController>& t) {
 int MergeController::LayerNumber(const std::string& name) const {
     // A name that names no layer gives a number no object has: nothing is picked or dropped on.
     static const engine::LayerTable builtIn;
-    const engine::AssetStore* store = world().findSystem<engine::AssetStore>();
+    const engine::AssetStore* store = world().findService<engine::AssetStore>();
     const engine::LayerTable& table = store ? store->layers() : builtIn;
     return table.number(name).value_or(-1);
 }

@@ -4,17 +4,17 @@
 #include <memory>
 
 #include "core/Analytics.h"
-#include "engine/system.h"
+#include "engine/service.h"
 #include "engine/world.h"
 
-class AnalyticsService : public engine::System {
+class AnalyticsService : public engine::Service {
   public:
     explicit AnalyticsService(engine::World& world)
-        : engine::System(world), client_(std::make_unique<NullAnalyticsClient>()) {}
+        : engine::Service(world), client_(std::make_unique<NullAnalyticsClient>()) {}
 
     // The client of `world`; a world nobody wired reports to a client that sends nothing.
     static AnalyticsClient& of(engine::World& world) {
-        return world.system<AnalyticsService>().client();
+        return world.service<AnalyticsService>().client();
     }
 
     AnalyticsClient& client() { return *client_; }

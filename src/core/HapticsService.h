@@ -5,15 +5,15 @@
 #include <memory>
 
 #include "core/RecordingHaptics.h"
-#include "engine/system.h"
+#include "engine/service.h"
 #include "engine/world.h"
 
-class HapticsService : public engine::System {
+class HapticsService : public engine::Service {
   public:
     explicit HapticsService(engine::World& world)
-        : engine::System(world), haptics_(std::make_unique<RecordingHaptics>()) {}
+        : engine::Service(world), haptics_(std::make_unique<RecordingHaptics>()) {}
 
-    static Haptics& of(engine::World& world) { return world.system<HapticsService>().haptics(); }
+    static Haptics& of(engine::World& world) { return world.service<HapticsService>().haptics(); }
 
     Haptics& haptics() { return *haptics_; }
     // The recording stand-in, or nullptr once a real implementation is wired.

@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "core/SystemLocalClock.h"
-#include "engine/system.h"
+#include "engine/service.h"
 #include "engine/world.h"
 
-class LocalClockService : public engine::System {
+class LocalClockService : public engine::Service {
   public:
     explicit LocalClockService(engine::World& world)
-        : engine::System(world), clock_(std::make_unique<SystemLocalClock>()) {}
+        : engine::Service(world), clock_(std::make_unique<SystemLocalClock>()) {}
 
     static LocalClock& of(engine::World& world) {
-        return world.system<LocalClockService>().clock();
+        return world.service<LocalClockService>().clock();
     }
 
     LocalClock& clock() { return *clock_; }

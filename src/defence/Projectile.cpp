@@ -36,8 +36,6 @@ void Projectile::FixedUpdate() {
 }
 
 void Projectile::OnEnter(engine::GameObject& other) {
-    // A shot already spent this step (several walkers entering at once) hits no more.
-    if (gameObject().destroyPending()) return;
     enterEvent.raise();
     health -= 1;
     if (explosive) {

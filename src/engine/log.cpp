@@ -34,6 +34,8 @@ Log::Log(bool echo, bool echoDebug) : echo_(echo), echoDebug_(echoDebug) {}
 
 void Log::write(LogLevel level, std::string_view text) {
     lines_.push_back({lines_.size(), level, std::string(text)});
+    // A copy: the listener may write to this log, which moves the lines.
+    if (listener_) listener_(LogLine(lines_.back()));
     if (!echo_ || (level == LogLevel::Debug && !echoDebug_)) return;
     switch (level) {
         case LogLevel::Debug: stderrLogger().debug("{}", text); break;

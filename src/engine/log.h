@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,15 @@ public:
 
     void setEcho(bool echo) { echo_ = echo; }
 
+    // Called with every line as it is written (the tests' check for unexpected errors).
+    using Listener = std::function<void(const LogLine&)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
 private:
     std::vector<LogLine> lines_;
     bool echo_;
     bool echoDebug_;
+    Listener listener_;
 };
 
 }  // namespace engine

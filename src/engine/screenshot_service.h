@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/system.h"
+#include "engine/service.h"
 
 namespace engine {
 
-class ScreenshotService : public System {
+class ScreenshotService : public Service {
   public:
-    using System::System;
+    using Service::Service;
 
     static constexpr int kMaxFactor = 8;
     static constexpr int kMaxPending = 16;

@@ -1,10 +1,26 @@
-// Engine subsystems that take part in the frame (physics, UI events, tweens). The world calls the
-// hooks at their fixed places in the frame; subsystems are created on first use, in that order.
+// Engine subsystems that take part in the frame. Each has a fixed slot, and the world runs the
+// slots in the order World::frame documents, whatever order the systems were first asked for in.
+// A subsystem is made on first use and lives as long as its world.
 #pragma once
+
+#include <cstddef>
 
 namespace engine {
 
 class World;
+
+// One per frame system, in frame order. A new system takes a slot here and its place in
+// World::frame; a thing the frame never calls is a Service instead.
+enum class FrameSlot : std::size_t {
+    Physics,     // PhysicsWorld: inside each fixed step, after FixedUpdate
+    UiEvents,    // UiEvents: after the input snapshot (pointers), and again in the late pass
+    Tweens,      // TweenManager: physics-step tweens before the physics, the rest after routines
+    Animators,   // AnimatorSystem: after the tweens, so a tweened parameter shows this frame
+    CameraRig,   // CameraRig: late pass, first, so the UI and particles see the final camera
+    Particles,   // ParticleSimulator: late pass, after the layout
+    Audio,       // AudioSystem: late pass, last, following what the frame left playing
+    Count
+};
 
 class System {
 public:
@@ -22,7 +38,7 @@ public:
     virtual void afterInput() {}
     // After routines and delayed calls: tweens and other per-frame animation.
     virtual void advance(float /*dt*/, float /*realDt*/) {}
-    // After LateUpdate, before destructions: state the renderer and next frame read (particles).
+    // After LateUpdate, before destructions: state the renderer and next frame read.
     virtual void lateAdvance(float /*dt*/, float /*realDt*/) {}
 
 protected:

@@ -22,6 +22,7 @@ void guarded(Log& log, const Component& c, const char* what, F&& f) {
 
 World::World(WorldOptions options)
     : options_(std::move(options)), log_(options_.echoLog, options_.echoDebug), random_(options_.seed) {
+    log_.setListener(options_.logListener);
     previousCurrent_ = g_current;
     g_current = this;
     if (!options_.dataFolder.empty()) settings_.open(options_.dataFolder / "settings.json", log_);
@@ -31,7 +32,8 @@ World::~World() {
     // Tear down without lifecycle calls: the process, or the test, is done with this world.
     routines_.clear();
     delayedCalls_.clear();
-    systems_.clear();
+    for (auto& s : systems_) s.reset();
+    services_.clear();
     components_.clear();
     pendingStarts_.clear();
     objects_.clear();
@@ -414,6 +416,32 @@ bool World::sceneExists(const std::string& name) const {
     return static_cast<bool>(sceneLoader_(name, error));
 }
 
+bool World::sceneHolds(const std::string& name, const std::string& typeName) const {
+    const TypeInfo* type = TypeRegistry::instance().find(typeName);
+    if (!type || !type->isInstance) return false;
+    SceneBuilder build;
+    if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
+        build = it->second;
+    } else if (sceneLoader_) {
+        std::string error;
+        build = sceneLoader_(name, error);
+    }
+    if (!build) return false;
+    WorldOptions options;
+    options.echoLog = false;
+    World scratch(options);
+    scratch.beginBuild();
+    try {
+        build(scratch);
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (const auto& object : scratch.objects())
+        for (const auto& component : object->components())
+            if (type->isInstance(*component)) return true;
+    return false;
+}
+
 void World::loadScene(std::string name) {
     pendingScene_ = std::move(name);
     scenePending_ = true;
@@ -426,6 +454,16 @@ void World::unloadScene() {
 }
 
 bool World::loadSceneNow(const std::string& name) {
+    if (inFrame_) {
+        log_.errorf("cannot load scene {} from inside a frame: use loadScene, which loads at the "
+                    "frame's end",
+                    name);
+        return false;
+    }
+    return switchScene(name);
+}
+
+bool World::switchScene(const std::string& name) {
     SceneBuilder build;
     if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
         build = it->second;
@@ -454,54 +492,93 @@ bool World::loadSceneNow(const std::string& name) {
 
 // ---------------------------------------------------------------- the frame
 
+namespace {
+// Marks the world as inside a frame for as long as the frame runs, exceptions included.
+class FrameScope {
+public:
+    explicit FrameScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FrameScope() { flag_ = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    bool& flag_;
+};
+}  // namespace
+
 void World::frame(float realDelta) {
+    if (inFrame_) {
+        log_.error("a frame was started from inside a frame; refused");
+        return;
+    }
+    FrameScope scope(inFrame_);
     g_current = this;
-    // 1. Time: everything this frame reads the same clock.
-    time_.frameCount++;
-    time_.realDeltaTime = realDelta;
-    time_.realTime += realDelta;
-    time_.deltaTime = realDelta * time_.timeScale;
-    time_.time += time_.deltaTime;
+    advanceTime(realDelta);
+    runPhysicsSteps();
 
-    // 2. Physics at its fixed rate, so contacts do not depend on the frame rate.
-    fixedAccumulator_ += time_.deltaTime;
-    while (fixedAccumulator_ >= Time::kFixedDelta - 1e-7) {
-        fixedAccumulator_ -= Time::kFixedDelta;
-        runFixedStep();
-    }
-
-    // 3. Input: the frame sees one consistent set of touches; UI events come first.
+    // The frame sees one consistent set of touches, and the UI takes its events first.
     input_.snapshot();
-    // Systems are walked by index: a hook may create the first system of another kind.
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterInput();
+    runSystem(FrameSlot::UiEvents, [](System& s) { s.afterInput(); });
 
-    // 4. Components created since the last pass start before their first Update.
+    // Components created since the last pass start before their first Update.
     runPendingStarts();
+    callEachLive("Update", &Component::Update);
 
-    // 5. Update over the components that existed when the pass began.
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_) guarded(log_, *c, "Update", [&] { c->Update(); });
-    }
-
-    // 6-7. Routines and delayed calls see this frame's Update results.
+    // Routines and delayed calls see this frame's Update results.
     routines_.resume(time_, log_);
     runDelayedCalls();
 
-    // 8. Tweens after the game logic, so a tween started this frame begins from this frame.
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->advance(time_.deltaTime, realDelta);
+    // Animation after the game logic, so a tween started this frame begins from this frame.
+    const float dt = time_.deltaTime;
+    runSystem(FrameSlot::Tweens, [&](System& s) { s.advance(dt, realDelta); });
+    runSystem(FrameSlot::Animators, [&](System& s) { s.advance(dt, realDelta); });
 
-    // 9. LateUpdate: followers read final positions.
+    // LateUpdate: followers read final positions.
+    callEachLive("LateUpdate", &Component::LateUpdate);
+
+    // The late pass reads where everything ended up this frame.
+    runSystem(FrameSlot::CameraRig, [&](System& s) { s.lateAdvance(dt, realDelta); });
+    runSystem(FrameSlot::UiEvents, [&](System& s) { s.lateAdvance(dt, realDelta); });
+    runSystem(FrameSlot::Particles, [&](System& s) { s.lateAdvance(dt, realDelta); });
+    runSystem(FrameSlot::Audio, [&](System& s) { s.lateAdvance(dt, realDelta); });
+
+    // Destructions last, so every handle stayed valid for the whole frame.
+    endOfFrame();
+}
+
+void World::advanceTime(float realDelta) {
+    time_.frameCount++;
+    time_.realDeltaTime = realDelta;
+    time_.realTime += realDelta;
+    if (!(time_.timeScale >= 0.0f && time_.timeScale <= Time::kMaxTimeScale)) {
+        const float wanted = time_.timeScale;
+        time_.timeScale = wanted > Time::kMaxTimeScale ? Time::kMaxTimeScale : 0.0f;
+        log_.warningf("time scale {} is outside 0 to {}; using {}", wanted, Time::kMaxTimeScale,
+                      time_.timeScale);
+    }
+    time_.deltaTime = realDelta * time_.timeScale;
+    time_.time += time_.deltaTime;
+}
+
+void World::runPhysicsSteps() {
+    // A fixed rate, so contacts do not depend on the frame rate.
+    fixedAccumulator_ += time_.deltaTime;
+    for (int steps = 0; fixedAccumulator_ >= Time::kFixedDelta - 1e-7; ++steps) {
+        if (steps == Time::kMostFixedSteps) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        fixedAccumulator_ -= Time::kFixedDelta;
+        runFixedStep();
+    }
+}
+
+void World::callEachLive(const char* what, void (Component::*call)()) {
+    // Components added during the pass wait for the next one.
     for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c->live_ && c->started_) guarded(log_, *c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c->live_ && c->started_) guarded(log_, *c, what, [&] { (c->*call)(); });
     }
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        systems_[i]->lateAdvance(time_.deltaTime, realDelta);
-
-    // 10. Destructions last, so every handle stayed valid for the whole frame.
-    endOfFrame();
 }
 
 void World::runFixedStep() {
@@ -510,12 +587,10 @@ void World::runFixedStep() {
     time_.deltaTime = Time::kFixedDelta;
     time_.fixedTime += Time::kFixedDelta;
     runPendingStarts();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c->live_ && c->started_) guarded(log_, *c, "FixedUpdate", [&] { c->FixedUpdate(); });
-    }
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforePhysics(Time::kFixedDelta);
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(Time::kFixedDelta);
+    callEachLive("FixedUpdate", &Component::FixedUpdate);
+    // Physics-step tweens move what this step's contacts must see.
+    runSystem(FrameSlot::Tweens, [](System& s) { s.beforePhysics(Time::kFixedDelta); });
+    runSystem(FrameSlot::Physics, [](System& s) { s.physicsStep(Time::kFixedDelta); });
     time_.deltaTime = frameDelta;
     time_.inFixedStep = false;
 }
@@ -571,7 +646,7 @@ void World::endOfFrame() {
     if (scenePending_) {
         scenePending_ = false;
         std::string name = std::move(pendingScene_);
-        loadSceneNow(name);
+        switchScene(name);
     }
 }
 

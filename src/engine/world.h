@@ -1,32 +1,39 @@
-// The world: every scene object, the frame, scenes and templates, and the services components
-// reach through it (time, input, log, random numbers, stored settings, data folder).
+// The world: every scene object, the frame, scenes and templates, and what components reach
+// through it (time, input, log, random numbers, stored settings, data folder, services).
 //
-// One frame, in this order (frame()):
+// One frame, in this order (frame()); each engine system runs in its slot (system.h):
 //   1. advance time (scaled game time, real time);
-//   2. physics steps due at the fixed step of 0.02 s, each: pending starts, FixedUpdate,
-//      physics-step tweens, the
-//      physics system's step and its trigger calls;
-//   3. input snapshot, then the UI event system;
+//   2. physics steps due at the fixed step of 0.02 s, each: pending starts, FixedUpdate, the
+//      physics-step tweens, then the physics system's step and its trigger calls;
+//   3. input snapshot, then the UI events (layout, pointer presses, drags and releases);
 //   4. pending starts (so objects created last frame start before their first Update);
-//   5. Update;  6. routines resume;  7. delayed calls;  8. tweens advance;  9. LateUpdate;
-//  10. end of frame: destructions, then a requested scene load.
-// Rendering is the platform's, after frame() returns.
+//   5. Update;  6. routines resume;  7. delayed calls;
+//   8. animation: tweens, then animators;
+//   9. LateUpdate;
+//  10. the late pass: camera rig, UI layout, particles, audio;
+//  11. end of frame: destructions, then a requested scene load.
+// Rendering is the platform's, after frame() returns. A frame or a scene load started from inside
+// a frame is refused: it would run phases out of order and free objects under the caller.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <array>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "engine/check.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/routine_scheduler.h"
+#include "engine/service.h"
 #include "engine/settings.h"
 #include "engine/system.h"
 #include "engine/time.h"
@@ -38,6 +45,7 @@ struct WorldOptions {
     std::uint64_t seed = 1;
     bool echoLog = true;
     bool echoDebug = false;  // debug lines are echoed too (--verbose); they are always kept
+    Log::Listener logListener;  // hears every log line as it is written
 };
 
 class World {
@@ -130,14 +138,22 @@ public:
     using SceneLoader = std::function<SceneBuilder(const std::string& name, std::string& error)>;
     void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     bool sceneExists(const std::string& name) const;
+    // True when the scene builds and one of its objects carries a component registered as
+    // `typeName`: a scene can be told for what it is before the running one is replaced. The
+    // scene is built in a scratch world that never wakes, so nothing of it runs.
+    bool sceneHolds(const std::string& name, const std::string& typeName) const;
     // Loads the scene at the end of this frame, after the destructions.
     void loadScene(std::string name);
-    // Loads now (start-up). Answers false, logging why, when the scene does not exist or fails.
+    // Loads now (start-up, tools, between frames). Answers false, logging why, when the scene does
+    // not exist or fails, or when called from inside a frame (loadScene() is the way there).
     bool loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
 
     // ---- the frame
+    // One frame of `realDelta` seconds, in the order at the top of this file. Refused, with an
+    // error logged, when called from inside a frame.
     void frame(float realDelta);
+    bool inFrame() const { return inFrame_; }
 
     // ---- services
     Time& time() { return time_; }
@@ -149,17 +165,35 @@ public:
     // The data folder, created if it does not exist yet.
     const std::filesystem::path& dataFolder();
 
-    // The engine subsystem of type S, created on first use.
+    // The engine frame system of type S (one per FrameSlot), created on first use.
     template <class S>
     S& system() {
-        for (auto& s : systems_)
-            if (auto* p = dynamic_cast<S*>(s.get())) return *p;
-        systems_.push_back(std::make_unique<S>(*this));
-        return static_cast<S&>(*systems_.back());
+        static_assert(std::is_base_of_v<System, S>,
+                      "not a frame system: services are reached through service<S>()");
+        auto& slot = systems_[static_cast<std::size_t>(S::kSlot)];
+        if (!slot) slot = std::make_unique<S>(*this);
+        HOLDFAST_ASSERT(dynamic_cast<S*>(slot.get()), "two frame systems claim one slot");
+        return static_cast<S&>(*slot);
     }
     template <class S>
     S* findSystem() const {
-        for (auto& s : systems_)
+        static_assert(std::is_base_of_v<System, S>,
+                      "not a frame system: services are reached through findService<S>()");
+        return dynamic_cast<S*>(systems_[static_cast<std::size_t>(S::kSlot)].get());
+    }
+
+    // The service of type S, created on first use.
+    template <class S>
+    S& service() {
+        static_assert(std::is_base_of_v<Service, S>, "not a service");
+        if (S* s = findService<S>()) return *s;
+        services_.push_back(std::make_unique<S>(*this));
+        return static_cast<S&>(*services_.back());
+    }
+    template <class S>
+    S* findService() const {
+        static_assert(std::is_base_of_v<Service, S>, "not a service");
+        for (const auto& s : services_)
             if (auto* p = dynamic_cast<S*>(s.get())) return p;
         return nullptr;
     }
@@ -180,9 +214,20 @@ private:
     void setComponentLive(Component& c, bool live);
     void queueStart(Component& c);
     void runPendingStarts();
+    void advanceTime(float realDelta);
+    void runPhysicsSteps();
     void runFixedStep();
     void runDelayedCalls();
+    // Calls `call` on every live, started component that existed when the pass began, in
+    // creation order; an exception is logged against the component and the pass goes on.
+    void callEachLive(const char* what, void (Component::*call)());
+    // Runs `hook` on the system in `slot`, if the world has one.
+    template <class F>
+    void runSystem(FrameSlot slot, F&& hook) {
+        if (System* s = systems_[static_cast<std::size_t>(slot)].get()) hook(*s);
+    }
     void endOfFrame();
+    bool switchScene(const std::string& name);
     void carryOutDestructions();
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& c);
@@ -229,8 +274,10 @@ private:
         std::int64_t frame;
     };
     std::vector<DelayedCall> delayedCalls_;
-    std::vector<std::unique_ptr<System>> systems_;
+    std::array<std::unique_ptr<System>, static_cast<std::size_t>(FrameSlot::Count)> systems_;
+    std::vector<std::unique_ptr<Service>> services_;
     double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
     World* previousCurrent_ = nullptr;
 };
 

@@ -23,10 +23,9 @@ class SaveFileIo {
         std::string error;  // when Failed
     };
 
-    // Replaces the file at `path` whole: the bytes go to a temporary file in the same folder,
-    // are flushed to disk, and the temporary is renamed over the old file, so a crash or a full
-    // disk leaves either the old save or the new one, never a torn one. Gives the error text on
-    // failure (the old file is then untouched).
+    // Replaces the file at `path` whole, crash-safe (engine::writeFileAtomically: a crash or a
+    // full disk leaves either the old save or the new one). Gives the error text on failure (the
+    // old file is then untouched).
     static std::optional<std::string> WriteFile(const std::string& path,
                                                 std::span<const std::uint8_t> bytes);
 

@@ -40,7 +40,7 @@ const NamesList& NameGenerator::CurrentNamesList() {
     engine::World& world = engine::World::current();
     NamesList list;
     std::string text, error;
-    if (!world.system<engine::TextResources>().load(kResource, text, error)) {
+    if (!world.service<engine::TextResources>().load(kResource, text, error)) {
         world.log().errorf("Names list: {}", error);
     } else if (!readNames(text, list, error)) {
         world.log().errorf("Names list \"{}\": {}", kResource, error);

@@ -23,7 +23,7 @@ void PhotoCamera::Awake() {
 void PhotoCamera::ScreenShot(engine::Ray) {
     const std::string name = std::to_string(_fileIndex) + "." + fileFormat;
     world().log().info("Captured " + name);
-    world().system<engine::ScreenshotService>().request(name, kSizeFactor);
+    world().service<engine::ScreenshotService>().request(name, kSizeFactor);
     _fileIndex += 1;
 }
 

@@ -1,7 +1,7 @@
 // Elements: taking and settling on the starting cell, and the drop rules.
 #include <gtest/gtest.h>
 
-#include "board/board_fixture.h"
+#include "test_support/board_world.h"
 #include "engine/transform.h"
 
 namespace {

@@ -31,17 +31,53 @@ glm::vec2 emptySpace() {
 
 }  // namespace
 
-TEST(MergeControllerDrop, OnAnEmptyCellMovesTheElementThere) {
-    TempDir dir;
-    BoardLevel l(dir.path());
-    SelectionRecord record(l.world);
-    l.buy({1, 2});
-    auto e = l.at(0);
-    l.drag(l.cellPoint(0), l.cellPoint(7));
-    EXPECT_EQ(l.powers(), board({{7, 1}, {1, 2}}));
-    EXPECT_EQ(e->transform().position(), l.cell(7)->transform().position());
-    EXPECT_EQ(record.selected, (std::vector<CellElementController*>{e.get()}));
-    EXPECT_EQ(record.unselects, 1);
+// Where a drop lands decides what happens to the element picked from cell 0: each case buys
+// tokens, drags the first from cell 0 to a point, and reads the board a few frames later.
+TEST(MergeControllerDrop, WhereTheDropLandsDecidesTheMove) {
+    enum Target { kCell, kOwnCellOffCentre, kEmptySpace };
+    struct Case {
+        const char* what;
+        std::vector<int> bought;  // into cells 0, 1, ... in order
+        Target target;
+        int targetCell;  // for kCell
+        P after;
+        int endsOn;  // the cell the dragged element rests on; kEmpty when it merged away
+    };
+    const Case cases[] = {
+        {"an empty cell: moves there", {1, 2}, kCell, 7, board({{7, 1}, {1, 2}}), 7},
+        {"empty space: goes back", {2, 2}, kEmptySpace, 0, board({{0, 2}, {1, 2}}), 0},
+        {"its own cell: stays", {4}, kOwnCellOffCentre, 0, board({{0, 4}}), 0},
+        {"another power: goes back", {1, 2}, kCell, 1, board({{0, 1}, {1, 2}}), 0},
+        {"an equal power: merges into the next", {2, 2}, kCell, 1, board({{1, 3}}), kEmpty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        BoardLevel l(dir.path());
+        SelectionRecord record(l.world);
+        for (int power : c.bought) l.buy({power});
+        auto e = l.at(0);
+        CellElementController* picked = e.get();
+        const glm::vec2 to = c.target == kEmptySpace ? emptySpace()
+                             : c.target == kOwnCellOffCentre
+                                 ? l.cellPoint(0) + glm::vec2(10, -10)
+                                 : l.cellPoint(c.targetCell);
+        l.drag(l.cellPoint(0), to);
+        l.frames(4);
+        EXPECT_EQ(l.powers(), c.after);
+        EXPECT_EQ(record.selected, (std::vector<CellElementController*>{picked}));
+        EXPECT_EQ(record.unselects, 1);
+        for (int i = 0; i < 12; ++i)  // the same-power highlight ends with the drop
+            EXPECT_FALSE(l.cell(i)->samePowerEffect->activeSelf()) << "cell " << i;
+        if (c.endsOn == kEmpty) {
+            EXPECT_FALSE(e);
+            ASSERT_NE(l.at(1)->powerText.get(), nullptr);
+            EXPECT_EQ(l.at(1)->powerText->text, "3");
+        } else {
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->transform().position(), l.cell(c.endsOn)->transform().position());
+        }
+    }
 }
 
 TEST(MergeControllerDrop, TheDraggedElementCoversTheCellYetTheCellTakesTheDrop) {
@@ -80,52 +116,6 @@ TEST(MergeControllerDrop, TheHeldElementDrawsInFrontOfEveryOtherElementUntilDrop
     EXPECT_GT(drawIndex(*held), drawIndex(*later));
     l.touchUp(emptySpace());
     EXPECT_LT(drawIndex(*held), drawIndex(*later));
-}
-
-TEST(MergeControllerDrop, OnEmptySpaceTheElementGoesBackAndTheSelectionEnds) {
-    TempDir dir;
-    BoardLevel l(dir.path());
-    SelectionRecord record(l.world);
-    l.buy({2, 2});
-    auto e = l.at(0);
-    const glm::vec3 rest = e->transform().position();
-    l.drag(l.cellPoint(0), emptySpace());
-    EXPECT_EQ(e->transform().position(), rest);
-    EXPECT_EQ(l.powers(), board({{0, 2}, {1, 2}}));
-    EXPECT_EQ(record.unselects, 1);
-    EXPECT_FALSE(l.cell(1)->samePowerEffect->activeSelf());
-}
-
-TEST(MergeControllerDrop, OnItsOwnCellTheElementStays) {
-    TempDir dir;
-    BoardLevel l(dir.path());
-    l.buy({4});
-    auto e = l.at(0);
-    l.drag(l.cellPoint(0), l.cellPoint(0) + glm::vec2(10, -10));
-    EXPECT_EQ(l.powers(), board({{0, 4}}));
-    EXPECT_EQ(e->transform().position(), l.cell(0)->transform().position());
-}
-
-TEST(MergeControllerDrop, OnAnotherPowerTheElementGoesBack) {
-    TempDir dir;
-    BoardLevel l(dir.path());
-    l.buy({1, 2});
-    auto e = l.at(0);
-    l.drag(l.cellPoint(0), l.cellPoint(1));
-    EXPECT_EQ(l.powers(), board({{0, 1}, {1, 2}}));
-    EXPECT_EQ(e->transform().position(), l.cell(0)->transform().position());
-}
-
-TEST(MergeControllerDrop, OnAnEqualPowerMergesIntoTheNextPower) {
-    TempDir dir;
-    BoardLevel l(dir.path());
-    l.buy({2, 2});
-    l.drag(l.cellPoint(0), l.cellPoint(1));
-    l.frames(4);
-    EXPECT_EQ(l.powers(), board({{1, 3}}));
-    auto* label = l.at(1)->powerText.get();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "3");
 }
 
 TEST(MergeControllerPick, FurtherBeginsAreIgnoredWhileAnElementIsSelected) {

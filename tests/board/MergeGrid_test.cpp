@@ -1,7 +1,7 @@
 // The board: purchases into the first empty cell, joining cells, saves, and the restore.
 #include <gtest/gtest.h>
 
-#include "board/board_fixture.h"
+#include "test_support/board_world.h"
 #include "engine/transform.h"
 
 using Saved = std::vector<std::pair<int, int>>;

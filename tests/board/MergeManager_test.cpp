@@ -2,7 +2,7 @@
 // and the target cell held while the merge runs.
 #include <gtest/gtest.h>
 
-#include "board/board_fixture.h"
+#include "test_support/board_world.h"
 #include "engine/transform.h"
 
 namespace {

@@ -22,7 +22,7 @@
 class BoardLevel {
   public:
     explicit BoardLevel(const std::filesystem::path& dataFolder) : world(options(dataFolder)) {
-        world.system<engine::AssetStore>().open(std::filesystem::path(HOLDFAST_FIXTURES_DIR) /
+        world.service<engine::AssetStore>().open(std::filesystem::path(HOLDFAST_FIXTURES_DIR) /
                                                 "board");
         EXPECT_TRUE(world.loadSceneNow("BoardLevel"));
         frames(2);  // the board and its cells start and are laid out
@@ -31,7 +31,7 @@ class BoardLevel {
     }
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
+        testkit::runFrames(world, n, 1.0f / 60.0f);
     }
     glm::vec2 screenOf(const glm::vec3& p) const {
         return glm::vec2(engine::Camera::main(world)->worldToScreenPoint(p));

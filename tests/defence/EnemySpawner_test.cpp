@@ -151,6 +151,7 @@ TEST_F(SpawnerTest, TheRandomTrickleNeverEndsByItselfAndWinsWhenCleared) {
 }
 
 TEST_F(SpawnerTest, MissingRandomPointsOrBudgetsSpawnNothingAndLogOnce) {
+    ExpectErrors expected("EnemySpawner: ");
     struct Case {
         bool mix, random;
         std::vector<int> counts;
@@ -237,6 +238,7 @@ TEST_F(SpawnerTest, TheDifficultyCounterAddsWavesAndBudgets) {
 }
 
 TEST_F(SpawnerTest, ARandomizerWithFewerThanThreeBudgetsGrowsWhatThereIsAndSaysSo) {
+    ExpectErrors expected("enemyCounts has 2 entries");
     defence.randomizer = true;
     defence.enemyCounts = {1, 1};
     PrepareDefence();

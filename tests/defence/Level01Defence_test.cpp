@@ -2,6 +2,7 @@
 // walkers pay and the cleared lane wins; walkers left alone break the wood wall and lose it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 using nlohmann::json;
 
 namespace {
+
+// A player past the first-play walk-through, so START is on screen from the level's start.
+void ReturningPlayer(const TempDir& data) {
+    std::ofstream(data.path() / "settings.json") << R"({"TutoState": {"type": "int", "value": 6}})";
+}
 
 class DefenceLevel {
   public:
@@ -66,6 +72,7 @@ class DefenceLevel {
 
 TEST(Level01Defence, StartBringsAWaveAndClearingTheLaneWinsWithEveryKillPaid) {
     TempDir data;
+    ReturningPlayer(data);
     DefenceLevel level(data);
     level.start();
     level.seconds(5);
@@ -86,6 +93,7 @@ TEST(Level01Defence, StartBringsAWaveAndClearingTheLaneWinsWithEveryKillPaid) {
 
 TEST(Level01Defence, WalkersLeftAloneBreakTheWoodWallAndTheLevelIsLost) {
     TempDir data;
+    ReturningPlayer(data);
     DefenceLevel level(data);
     level.start();
     level.seconds(12);

@@ -1,6 +1,8 @@
 // Projectiles: plain, penetrating and explosive hits, the lifetime, and objects on other layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "defence/weapon_fixture.h"
 #include "engine/physics/box_collider.h"
 
@@ -96,4 +98,36 @@ TEST_F(ProjectileTest, ObjectsOnOtherLayersAreNeverHit) {
     RunFor(2);
     EXPECT_EQ(Healths(), std::vector<int>{95});
     EXPECT_FALSE(shot);
+}
+
+TEST_F(ProjectileTest, APlainHitOnSomethingOnTheWalkersLayerThatIsNoWalkerDoesNothing) {
+    gun.shot = {.health = 1, .damage = 5, .speed = 0.2f};
+    walkerHealth = 100;
+    Make({{0, 0, 20}});
+    Place(0, {0, 0, 6});
+    auto& stray = world->createObject("Stray");
+    stray.setLayer(kEnemyLayer);
+    stray.transform().setPosition({0, 0, 3});
+    stray.addComponent<engine::BoxCollider>().size = {2, 2, 0.5f};
+    engine::Handle<Projectile> shot = &Fire();
+    int entered = 0;
+    shot->enterEvent.add(*shot, [&] { ++entered; });
+    EXPECT_NO_THROW(RunFor(2));
+    EXPECT_EQ(entered, 1);
+    EXPECT_FALSE(shot) << "spent on it all the same";
+    EXPECT_EQ(Healths(), std::vector<int>{100});
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(ProjectileTest, APlainShotMeetingTwoWalkersInOneStepHitsOnlyOne) {
+    gun.shot = {.health = 1, .damage = 5, .speed = 0.2f};
+    walkerHealth = 100;
+    Make({{0, 0, 20}, {1, 0, 20}});
+    Place(0, {-0.2f, 0, 4});
+    Place(1, {0.2f, 0, 4});
+    Fire();
+    RunFor(2);
+    std::vector<int> healths = Healths();
+    std::sort(healths.begin(), healths.end());
+    EXPECT_EQ(healths, (std::vector<int>{95, 100}));
 }

@@ -3,7 +3,7 @@
 // filling a soldier cell, and the cheer on a win.
 #include <gtest/gtest.h>
 
-#include "board/board_fixture.h"
+#include "test_support/board_world.h"
 #include "core/EnemySpawnerChannels.h"
 #include "core/WallChannels.h"
 #include "defence/soldier_fixture.h"

@@ -29,7 +29,7 @@ TEST(WalkerTemplates, ATemplateMissingAWalkersPartsIsRefusedWithWhatIsMissing) {
 
 TEST(WalkerTemplates, TheFourKindsAreCompleteAndToldApart) {
     engine::World world(quietWorld());
-    world.system<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
+    world.service<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
     std::set<int> healths;
     std::set<float> sizes;
     std::set<std::tuple<float, float, float>> colours;

@@ -192,3 +192,15 @@ TEST_F(WeaponTest, AfterALossNoWeaponStartsAShotButABurstUnderWayEnds) {
     EXPECT_EQ(Shots().size(), 4u);
     EXPECT_EQ(Fired("8"), 4);
 }
+
+TEST_F(WeaponTest, ABoostWithNoTapsToCountLeavesTheCooldownWhole) {
+    gun = {.cooldown = 2};
+    Make({{0, 0, 40}}, {0, 0, 0}, /*maxTap=*/0);
+    Weapon& weapon = Arm();
+    world->frame(kDt);
+    EXPECT_FLOAT_EQ(weapon.CurrentCooldown(), 2);
+    WeaponSpeedUp::speedUpEvent.raise(0);
+    EXPECT_FLOAT_EQ(weapon.CurrentCooldown(), 2);
+    WeaponSpeedUp::speedDownEvent.raise(0);
+    EXPECT_FLOAT_EQ(weapon.CurrentCooldown(), 2);
+}

@@ -18,7 +18,7 @@
 #include "defence/Soldier.h"
 #include "defence/SoldierCell.h"
 #include "defence/SoldierManager.h"
-#include "economy/shop_fixture.h"
+#include "test_support/shop_world.h"
 #include "engine/world.h"
 #include "test_support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EnemyChannels.h"
-#include "economy/shop_fixture.h"
+#include "test_support/shop_world.h"
 
 using Tovik::Common::GameManager;
 
@@ -122,6 +122,7 @@ TEST(EconomyManager, NoRowForThePowerStillPaysAndRaises) {
 }
 
 TEST(EconomyManager, AButtonWithNoPriceOrInflationDoesNothingAndLogsAnError) {
+    ExpectErrors expected("EconomyManager: button");
     ShopWorld w({.coins = 100, .prices = {10, 10}, .inflations = {5}, .buttons = 3});
     const int before = w.errors();
     EXPECT_GE(before, 1);  // button 2's refresh at start found no price

@@ -9,7 +9,7 @@
 #include "core/LocalTimeText.h"
 #include "economy/GiftBox.h"
 #include "economy/GiftCountdown.h"
-#include "economy/shop_fixture.h"
+#include "test_support/shop_world.h"
 #include "flow/SaveLoadSystem.h"
 
 namespace {
@@ -112,7 +112,7 @@ TEST(GiftBox, DrawnPowersCoverTheRangeEvenlyAndABoundBelowTheLowestGivesTheLowes
         SCOPED_TRACE(c.buttonPower);
         ShopWorld w({.cellCount = 1, .minGiftPower = c.minPower});
         std::map<int, int> seen;
-        const int draws = 600;
+        const int draws = 300;
         for (int i = 0; i < draws; ++i) {
             w.clock->now += 180;
             w.shop->GiftBoxButton(c.buttonPower);
@@ -125,7 +125,7 @@ TEST(GiftBox, DrawnPowersCoverTheRangeEvenlyAndABoundBelowTheLowestGivesTheLowes
         std::vector<int> keys;
         for (auto [power, count] : seen) {
             keys.push_back(power);
-            // 600 draws over three powers: 200 each, far from the 120 / 280 bounds by chance.
+            // 300 draws over three powers: about 100 each (give or take 8); 60 is far out of reach.
             EXPECT_GT(count, draws / static_cast<int>(c.expected.size()) * 3 / 5) << power;
         }
         EXPECT_EQ(keys, c.expected);

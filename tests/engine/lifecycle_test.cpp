@@ -224,3 +224,45 @@ TEST(Transforms, WorldPoseComposesThroughParents) {
     EXPECT_NEAR(e.y, 45, 1e-3);
     EXPECT_NEAR(e.z, 60, 1e-3);
 }
+
+// A frame or an immediate scene load asked for from inside a frame would run phases out of order
+// and free the objects the running pass walks over: both are refused, and a deferred load is the
+// way to change scenes from game code.
+TEST(Frame, AFrameOrASceneLoadStartedInsideAFrameIsRefused) {
+    ExpectErrors expected("from inside a frame");
+    World w(quietWorld());
+    Journal j;
+    w.registerScene("Next", [&](World& world) { probe(world.createObject("N"), j, "n"); });
+    auto& a = probe(w.createObject("A"), j, "a");
+    bool loadedNow = true;
+    a.onUpdate = [&](Probe& self) {
+        if (self.counter++ > 0) return;
+        w.frame(0.1f);
+        loadedNow = w.loadSceneNow("Next");
+        w.loadScene("Next");
+    };
+    EXPECT_FALSE(w.inFrame());
+    w.frame(0.1f);
+    EXPECT_FALSE(loadedNow);
+    EXPECT_EQ(w.time().frameCount, 1);
+    EXPECT_TRUE(w.log().contains(engine::LogLevel::Error, "frame was started from inside a frame"));
+    EXPECT_TRUE(w.log().contains(engine::LogLevel::Error, "from inside a frame: use loadScene"));
+    EXPECT_EQ(w.sceneName(), "Next");  // the deferred load went ahead at the frame's end
+    EXPECT_FALSE(w.inFrame());
+    EXPECT_TRUE(w.loadSceneNow("Next"));  // and between frames an immediate one is fine
+}
+
+#ifndef NDEBUG
+// The builds the tests run in keep assertions; a failed one names where and what.
+TEST(Assertions, AFailedAssertionThrowsNamingTheConditionAndTheFile) {
+    try {
+        HOLDFAST_ASSERT(1 + 1 == 3, "arithmetic");
+        FAIL() << "the assertion did not fire";
+    } catch (const engine::AssertionFailed& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("1 + 1 == 3"), std::string::npos) << what;
+        EXPECT_NE(what.find("lifecycle_test.cpp"), std::string::npos) << what;
+        EXPECT_NE(what.find("arithmetic"), std::string::npos) << what;
+    }
+}
+#endif

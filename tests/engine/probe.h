@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/world.h"
+#include "test_support/test_world.h"
 
 struct Journal {
     std::vector<std::string> lines;
@@ -50,8 +51,3 @@ public:
     void Add(int n) { counter += n; }
 };
 
-inline engine::WorldOptions quietWorld() {
-    engine::WorldOptions o;
-    o.echoLog = false;
-    return o;
-}

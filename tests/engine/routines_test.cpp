@@ -104,6 +104,7 @@ TEST(Routines, RoutineThatDeactivatesItsOwnObjectStopsCleanly) {
 }
 
 TEST(DelayedCalls, CallTheNamedOperationAfterTheDelay) {
+    ExpectErrors expected("has no operation NoSuchOp");
     World w(quietWorld());
     auto& p = w.createObject("O").addComponent<Probe>();
     p.invoke("Bump", 0.1f);

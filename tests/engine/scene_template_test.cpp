@@ -31,6 +31,7 @@ TEST(Scenes, LoadingReplacesEverythingButSurvivors) {
 }
 
 TEST(Scenes, UnknownSceneIsRefusedAndTheRunningOneStays) {
+    ExpectErrors expected("cannot load scene Nowhere");
     World w(quietWorld());
     w.registerScene("One", [](World& world) { world.createObject("A"); });
     ASSERT_TRUE(w.loadSceneNow("One"));

@@ -138,6 +138,7 @@ TEST(GameState, TheFileHoldsExactlyTheCodecsRecord) {
 }
 
 TEST(GameState, BadFilesAreTreatedAsNoFile) {
+    ExpectErrors expected("manager.tovik: at byte");
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -192,6 +193,7 @@ TEST(GameState, GridFileRoundTripsEmptyAndFilled) {
 }
 
 TEST(GameState, AFileThatCannotBeOpenedIsAnErrorBothWays) {
+    ExpectErrors expected("manager.tovik");
     TempDir dir;
     // A folder where the save should be: it can be neither read nor replaced.
     std::filesystem::create_directory(dir.path() / "manager.tovik");
@@ -209,6 +211,7 @@ TEST(GameState, AFileThatCannotBeOpenedIsAnErrorBothWays) {
 }
 
 TEST(GameState, ResourceIdsOutsideTheCountersChangeNothing) {
+    ExpectErrors expected("no resource counter");
     TempDir dir;
     World world(In(dir));
     RegisterStart(world, {5, 6});

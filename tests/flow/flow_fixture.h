@@ -185,7 +185,7 @@ class FlowTest : public ::testing::Test {
         o.dataFolder = dir.path();
         world = std::make_unique<engine::World>(o);
         sent.clear();
-        world->system<AnalyticsService>().setClient(
+        world->service<AnalyticsService>().setClient(
             std::make_unique<RecordingAnalytics>(sent, *world));
         world->registerTemplate("Coin", [](engine::World& w, engine::GameObject& root) {
             w.createObject("Sprite", &root.transform());

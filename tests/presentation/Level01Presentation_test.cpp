@@ -22,9 +22,12 @@ namespace {
 constexpr float kDt = 1.f / 60;
 
 struct Level01 {
+    // The level alone runs on a bare game state with no data folder, which it reports.
+    ExpectErrors noCounters{"resource counter"};
+    ExpectErrors noDataFolder{"no data folder"};
     World w;
     explicit Level01(std::uint64_t seed = 1) : w(options(seed)) {
-        w.system<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
+        w.service<engine::AssetStore>().open(HOLDFAST_ASSETS_DIR);
         EXPECT_TRUE(w.loadSceneNow("Level01"));
         run(0.5f);
     }

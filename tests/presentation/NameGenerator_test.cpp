@@ -18,7 +18,7 @@ namespace {
 struct NamesWorld {
     engine::World w{quietWorld()};
     explicit NamesWorld(const std::string& folder) {
-        w.system<engine::AssetStore>().open(std::string(HOLDFAST_FIXTURES_DIR) + "/names/" +
+        w.service<engine::AssetStore>().open(std::string(HOLDFAST_FIXTURES_DIR) + "/names/" +
                                             folder);
         NameGenerator::ForgetNamesList();
         w.frame(1.f / 60);  // the world is the current one from its first frame
@@ -68,12 +68,13 @@ TEST(NameGenerator, TheListIsReadOncePerRun) {
     NamesWorld n("three");
     EXPECT_FALSE(NameGenerator::GetRandomName().empty());
     // Another assets folder later in the run: the list read first stays.
-    n.w.system<engine::AssetStore>().open(std::string(HOLDFAST_FIXTURES_DIR) + "/names/missing");
+    n.w.service<engine::AssetStore>().open(std::string(HOLDFAST_FIXTURES_DIR) + "/names/missing");
     EXPECT_EQ(NameGenerator::GetRandomNames(3).size(), 3u);
     EXPECT_EQ(n.errors(), 0u);
 }
 
 TEST(NameGenerator, AMissingEmptyOrBadListIsOneErrorAndEmptyNames) {
+    ExpectErrors expected("Names list");
     struct Case {
         const char* folder;
         const char* error;
@@ -96,7 +97,7 @@ TEST(NameGenerator, AMissingEmptyOrBadListIsOneErrorAndEmptyNames) {
 
 TEST(TextResources, AResourcePathNeverLeavesTheResourcesFolder) {
     NamesWorld n("three");
-    auto& res = n.w.system<engine::TextResources>();
+    auto& res = n.w.service<engine::TextResources>();
     std::string text, error;
     ASSERT_TRUE(res.load("Texts/NamesList", text, error)) << error;
     EXPECT_NE(text.find("Brann"), std::string::npos);

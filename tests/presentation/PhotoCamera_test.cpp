@@ -31,7 +31,7 @@ struct PhotoWorld {
     }
     // As a front end that renders: the requests come to this capturer once a frame is drawn.
     void render() {
-        w.system<ScreenshotService>().setCapturer([this](const std::filesystem::path& f, int factor,
+        w.service<ScreenshotService>().setCapturer([this](const std::filesystem::path& f, int factor,
                                                          std::filesystem::path& written,
                                                          std::string&) {
             shots.push_back({f.string(), factor});
@@ -63,7 +63,7 @@ TEST(PhotoCamera, EachTouchEndTakesTheNextNumberedShotAtFiveTimesTheScreen) {
         p.render();
         p.touchEnds(2);
         EXPECT_TRUE(p.shots.empty());  // taken once the frame has been drawn
-        p.w.system<ScreenshotService>().carryOutRequests();
+        p.w.service<ScreenshotService>().carryOutRequests();
         ASSERT_EQ(p.shots.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(p.shots[i].file, c.names[i]);
@@ -85,20 +85,22 @@ TEST(PhotoCamera, WithNoRendererItSaysSoAndGoesOnCounting) {
     EXPECT_EQ(warnings[0],
               "Screenshot 1.png not taken: this run has no renderer (screenshots need windowed or "
               "offscreen rendering)");
-    EXPECT_EQ(p.w.system<ScreenshotService>().pending(), 0u);
+    EXPECT_EQ(p.w.service<ScreenshotService>().pending(), 0u);
 }
 
 TEST(PhotoCamera, ANameThatWouldLeaveTheDataFolderIsRefusedAndLogged) {
+    ExpectErrors expected("not taken");
     PhotoWorld p("png/../../../escape");
     p.render();
     p.touchEnds(1);
-    p.w.system<ScreenshotService>().carryOutRequests();
+    p.w.service<ScreenshotService>().carryOutRequests();
     EXPECT_TRUE(p.shots.empty());
     EXPECT_TRUE(p.w.log().contains(engine::LogLevel::Error,
                                    "expected a file name relative to the data folder, inside it"));
 }
 
 TEST(ScreenshotService, RefusesNamesOutsideTheDataFolderAndFactorsOutOfRange) {
+    ExpectErrors expected("not taken");
     std::filesystem::path rel;
     std::string error;
     for (const char* ok : {"1.png", "shots/2.png", "./a/../3.png"}) {
@@ -109,7 +111,7 @@ TEST(ScreenshotService, RefusesNamesOutsideTheDataFolderAndFactorsOutOfRange) {
         EXPECT_FALSE(ScreenshotService::insideDataFolder(bad, rel, error)) << bad;
 
     engine::World w(quietWorld());
-    auto& shots = w.system<ScreenshotService>();
+    auto& shots = w.service<ScreenshotService>();
     int taken = 0;
     shots.setCapturer(
         [&](const std::filesystem::path&, int, std::filesystem::path&, std::string& err) {

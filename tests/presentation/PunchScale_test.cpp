@@ -11,12 +11,7 @@ namespace tw = engine::tween;
 
 namespace {
 
-constexpr float kDt = 1.f / 64;
 
-void run(World& w, float seconds) {
-    const int frames = static_cast<int>(seconds / kDt + 0.5f);
-    for (int i = 0; i < frames; ++i) w.frame(kDt);
-}
 
 PunchScale& punchable(World& w, bool onStart) {
     engine::GameObject& o = w.createObject("Enemy");
@@ -35,14 +30,14 @@ PunchScale& punchable(World& w, bool onStart) {
 TEST(PunchScale, ThreeQuickHitsEndAtTheScaleBeforeTheFirst) {
     World w(quietWorld());
     PunchScale& p = punchable(w, false);
-    run(w, 0.1f);
+    testkit::runFor(w, 0.1f);
     p.Punch();
-    run(w, 0.1f);
+    testkit::runFor(w, 0.1f);
     EXPECT_NE(p.transform().localScale(), glm::vec3(2));
     p.Punch();
-    run(w, 0.1f);
+    testkit::runFor(w, 0.1f);
     p.Punch();
-    run(w, 0.6f);
+    testkit::runFor(w, 0.6f);
     EXPECT_EQ(p.transform().localScale(), glm::vec3(2));
     EXPECT_EQ(tw::manager(w).count(), 0);  // cut-short punches do not linger
 }
@@ -51,7 +46,7 @@ TEST(PunchScale, PunchesOnStartOnlyWhenAsked) {
     World w(quietWorld());
     PunchScale& quiet = punchable(w, false);
     PunchScale& eager = punchable(w, true);
-    run(w, 0.1f);
+    testkit::runFor(w, 0.1f);
     EXPECT_EQ(quiet.transform().localScale(), glm::vec3(2));
     EXPECT_NE(eager.transform().localScale(), glm::vec3(2));
     EXPECT_EQ(tw::manager(w).count(), 1);
@@ -63,9 +58,9 @@ TEST(PunchScale, LeavesTweensInsideSequencesAlone) {
     // A walk inside a sequence keeps going through the hit.
     tw::SequenceRef walk = tw::sequence(w);
     walk.append(tw::moveLocalX(p.transform(), 4, 1).setEase(tw::Ease::Linear));
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     p.Punch();
     EXPECT_FLOAT_EQ(p.transform().localPosition().x, 2);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_FLOAT_EQ(p.transform().localPosition().x, 4);
 }

@@ -46,7 +46,7 @@ struct SoundWorld {
         return o;
     }
     std::size_t taps() { return haptics().count(HapticPreset::LightImpact); }
-    RecordingHaptics& haptics() { return *world.system<HapticsService>().recording(); }
+    RecordingHaptics& haptics() { return *world.service<HapticsService>().recording(); }
 
     TempDir dir;
     World world;

@@ -13,12 +13,7 @@ namespace tw = engine::tween;
 
 namespace {
 
-constexpr float kDt = 1.f / 64;
 
-void run(World& w, float seconds) {
-    const int frames = static_cast<int>(seconds / kDt + 0.5f);
-    for (int i = 0; i < frames; ++i) w.frame(kDt);
-}
 
 // An inactive object carrying a Tweener, so a test sets its flags before the first enable.
 Tweener& tweenerOn(World& w, const char* name = "T") {
@@ -35,16 +30,16 @@ TEST(Tweener, PunchLoopTwiceLeavesOneLoopAndKillSequenceStopsIt) {
     t.gameObject().setActive(true);
     t.KillSequence();  // nothing to kill yet
     t.PunchLoop({0.5f, 0.5f, 0.5f}, 1, 1, 0.5f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     t.PunchLoop({0.5f, 0.5f, 0.5f}, 1, 1, 0.5f);
     // The first sequence and its member are gone; one sequence with one punch is left.
     EXPECT_EQ(tw::manager(w).count(), 2);
-    run(w, 2.1f);
+    testkit::runFor(w, 2.1f);
     EXPECT_EQ(tw::manager(w).count(), 2);  // endless: it never completes
     EXPECT_NE(t.transform().localScale(), glm::vec3(1));
     t.KillSequence();
     const glm::vec3 held = t.transform().localScale();
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(tw::manager(w).count(), 0);
     EXPECT_EQ(t.transform().localScale(), held);  // killed, not completed
     t.KillSequence();                             // a dead sequence is harmless
@@ -54,7 +49,7 @@ TEST(Tweener, EnableStartsTheFlaggedLoopsEveryTime) {
     World w(quietWorld());
     Tweener& none = tweenerOn(w, "None");
     none.gameObject().setActive(true);
-    run(w, 0.1f);
+    testkit::runFor(w, 0.1f);
     EXPECT_EQ(tw::manager(w).count(), 0);
 
     Tweener& both = tweenerOn(w, "Both");
@@ -64,11 +59,11 @@ TEST(Tweener, EnableStartsTheFlaggedLoopsEveryTime) {
     both.gameObject().setActive(true);
     EXPECT_EQ(tw::manager(w).count(), 3);  // sequence + punch, rotation
     // One relative turn of 90 degrees every 2 s, linear.
-    run(w, 1.0f);
+    testkit::runFor(w, 1.0f);
     EXPECT_NEAR(both.transform().eulerAngles().y, 45, 0.05f);
     // The default punch loop lasts 1 s per punch and starts again from the start scale.
     EXPECT_NEAR(both.transform().localScale().x, 1, 1e-4f);
-    run(w, 0.1f);
+    testkit::runFor(w, 0.1f);
     EXPECT_GT(both.transform().localScale().x, 1);
     // Re-enabling replaces the punch loop (killed) and adds another rotation.
     both.gameObject().setActive(false);
@@ -85,10 +80,10 @@ TEST(Tweener, MoveAndDisableOrDestroyActOnlyAtCompletion) {
     engine::Handle<engine::GameObject> bObject(b.gameObject());
     a.MoveAndDisable({0, 3, 0}, 0.5f);
     b.MoveAndDestroy({0, 3, 0}, 0.5f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_TRUE(a.gameObject().activeSelf());
     EXPECT_TRUE(bObject);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_FALSE(a.gameObject().activeSelf());
     EXPECT_EQ(a.transform().localPosition(), glm::vec3(0, 3, 0));
     EXPECT_FALSE(bObject);
@@ -100,9 +95,9 @@ TEST(Tweener, MoveLoopGoesOutAndBackForEver) {
     t.gameObject().setActive(true);
     t.MoveLoop(2, 1);
     for (int round = 0; round < 3; ++round) {
-        run(w, 1);
+        testkit::runFor(w, 1);
         EXPECT_FLOAT_EQ(t.transform().localPosition().x, 2);
-        run(w, 1);
+        testkit::runFor(w, 1);
         EXPECT_FLOAT_EQ(t.transform().localPosition().x, 0);
     }
 }
@@ -113,7 +108,7 @@ TEST(Tweener, FadeColorTweensEveryChannelOfTheImageAndRotateFacesAPoint) {
     t.image = &t.gameObject().addComponent<engine::Image>();
     t.gameObject().setActive(true);
     t.FadeColor({0, 0.5f, 1, 0}, 0.5f);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(t.image->color, (engine::Color{0, 0.5f, 1, 0}));
 
     t.Rotate({0, 0, -5});
@@ -142,7 +137,7 @@ TEST(Tweener, OperationsAreBindableWithTheirArguments) {
         EXPECT_EQ(op->signature(), c.takes) << c.op;
     }
     type.findOp("Move")->call(t, std::vector<Value>{Value(glm::vec3(0, 2, 0)), Value(0.5f)});
-    run(w, 0.6f);
+    testkit::runFor(w, 0.6f);
     EXPECT_NEAR(t.transform().position().y, 2, 1e-4);
     // A list that does not fit the operation is refused before anything moves.
     EXPECT_THROW(type.findOp("Move")->call(t, std::vector<Value>{Value(0.5f)}),

@@ -121,6 +121,7 @@ TEST_F(CoinsTest, CoinsFlyFromNearTheStartToTheTarget) {
 }
 
 TEST_F(CoinsTest, ACounterWithoutASlotIsLoggedAndNotStored) {
+    ExpectErrors expected("coin counter for resource 7 has no slot");
     level1.coinResourceId = 7;  // the level has five slots
     MakeWorld();
     StartGame();

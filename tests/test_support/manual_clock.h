@@ -22,7 +22,7 @@ class ManualClock : public LocalClock {
         auto clock = std::make_unique<ManualClock>();
         ManualClock& ref = *clock;
         LocalClockService::of(world);  // the service first, so setClock has a home
-        world.system<LocalClockService>().setClock(std::move(clock));
+        world.service<LocalClockService>().setClock(std::move(clock));
         return ref;
     }
 };

@@ -17,6 +17,7 @@ class Animator;
 
 class AnimatorSystem final : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::Animators;
     explicit AnimatorSystem(World& world) : System(world) {}
 
     // Makes `name` answer with this controller (tests and code-made controllers).

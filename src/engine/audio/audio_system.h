@@ -17,6 +17,7 @@ class AudioSource;
 
 class AudioSystem final : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::Audio;
     explicit AudioSystem(World& world);
 
     // Length in seconds of a clip; clips nobody described last kUnknownClipLength.

@@ -10,6 +10,7 @@ namespace engine {
 
 class CameraRig : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::CameraRig;
     using System::System;
 
     void lateAdvance(float dt, float realDt) override;

@@ -105,7 +105,7 @@ Json node(const GameObject& o, const LayerTable& layers) {
 }
 
 void tree(Driver& d, const Json& cmd, Json& answer) {
-    const AssetStore* store = d.world().findSystem<AssetStore>();
+    const AssetStore* store = d.world().findService<AssetStore>();
     const LayerTable builtIn;
     const LayerTable& layers = store ? store->layers() : builtIn;
     if (cmd.contains("path")) {
@@ -126,7 +126,7 @@ void scene(Driver& d, const Json&, Json& answer) {
 void load(Driver& d, const Json& cmd, Json&) {
     const std::string name = Driver::string(cmd, "scene");
     // Refused here, with the reason, rather than only in the log at the end of the next frame.
-    AssetStore* store = d.world().findSystem<AssetStore>();
+    AssetStore* store = d.world().findService<AssetStore>();
     if (store && store->hasScene(name)) {
         if (std::string error = store->checkScene(name); !error.empty()) throw DriverError(error);
     } else if (!d.world().sceneExists(name)) {

@@ -45,6 +45,7 @@ class CollisionScene;
 
 class PhysicsWorld final : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::Physics;
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 

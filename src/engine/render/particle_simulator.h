@@ -13,6 +13,7 @@ class ParticleSystem;
 
 class ParticleSimulator final : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::Particles;
     explicit ParticleSimulator(World& world) : System(world) {}
 
     void enlist(ParticleSystem& p);

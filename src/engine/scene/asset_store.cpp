@@ -16,7 +16,7 @@ std::string fileName(const char* folder, const std::string& name) {
 }
 }  // namespace
 
-AssetStore::AssetStore(World& world) : System(world) {}
+AssetStore::AssetStore(World& world) : Service(world) {}
 
 AssetStore::~AssetStore() = default;
 
@@ -121,7 +121,7 @@ std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, c
     WorldOptions options;
     options.echoLog = false;
     World scratch(options);
-    AssetStore& store = scratch.system<AssetStore>();
+    AssetStore& store = scratch.service<AssetStore>();
     serveScratch(store);
     // The build stays open: nothing in the scratch world ever wakes.
     scratch.beginBuild();
@@ -254,7 +254,7 @@ std::string AssetStore::checkAsset(const std::string& name) {
     WorldOptions options;
     options.echoLog = false;
     World scratch(options);
-    AssetStore& store = scratch.system<AssetStore>();
+    AssetStore& store = scratch.service<AssetStore>();
     serveScratch(store);
     std::string error;
     store.asset(name, error);

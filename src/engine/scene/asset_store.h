@@ -1,7 +1,7 @@
 // The world's store of description files: scenes, templates and data assets read from a folder
 // of assets (scenes/NAME.json, templates/NAME.json, data/NAME.json, layers.json).
 //
-//   world.system<engine::AssetStore>().open(assetsFolder);  // the world now loads scene files
+//   world.service<engine::AssetStore>().open(assetsFolder);  // the world now loads scene files
 //
 // Every file is checked whole before it touches the world: a scene is first built into a scratch
 // world that is never woken, so a bad file is refused with one message and the running scene
@@ -16,12 +16,12 @@
 
 #include "engine/asset.h"
 #include "engine/scene/layer_table.h"
-#include "engine/system.h"
+#include "engine/service.h"
 #include "engine/world.h"
 
 namespace engine {
 
-class AssetStore : public System {
+class AssetStore : public Service {
   public:
     explicit AssetStore(World& world);
     ~AssetStore() override;

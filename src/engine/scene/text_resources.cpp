@@ -30,7 +30,7 @@ bool validPath(const std::string& path) {
 }  // namespace
 
 std::filesystem::path TextResources::folder() const {
-    const AssetStore* store = world().findSystem<AssetStore>();
+    const AssetStore* store = world().findService<AssetStore>();
     const std::filesystem::path root = store && !store->root().empty()
                                            ? store->root()
                                            : std::filesystem::path(HOLDFAST_ASSETS_DIR);

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/system.h"
+#include "engine/service.h"
 
 namespace engine {
 
-class TextResources : public System {
+class TextResources : public Service {
   public:
-    using System::System;
+    using Service::Service;
 
     static constexpr std::size_t kMaxBytes = 1 << 20;
 

@@ -17,6 +17,7 @@ namespace engine::tween {
 
 class TweenManager final : public System {
   public:
+    static constexpr engine::FrameSlot kSlot = engine::FrameSlot::Tweens;
     explicit TweenManager(World& world);
     ~TweenManager() override;
 

@@ -100,7 +100,7 @@ void Canvas::Awake() {
     if (!getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
     // Not fitted here: a canvas made in code gets its render mode after it wakes. The layout
     // pass fits it before anything reads it.
-    world().system<UiEvents>();
+    world().system<UiEvents>().track(*this);
 }
 
 }  // namespace engine

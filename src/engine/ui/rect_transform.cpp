@@ -2,10 +2,16 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/game_object.h"
+#include "engine/ui/ui_events.h"
+#include "engine/world.h"
 
 namespace engine {
 
 HOLDFAST_REGISTER_COMPONENT(RectTransform);
+
+void RectTransform::Awake() {
+    world().system<UiEvents>().track(*this);
+}
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin)

@@ -58,6 +58,9 @@ class RectTransform : public Component {
     // keeps the position the re-parenting left.
     void followParent();
 
+    // Joins the layout pass.
+    void Awake() override;
+
   private:
     glm::vec2 anchorReference() const;  // in the parent's local space, now
 

@@ -53,23 +53,48 @@ float canvasDistance(const RaycastResult& r) {
     return cam->worldToScreenPoint(root->transform().position()).z;
 }
 
-// Every live component of type T, as findObjectsOfType lists them, without building the list:
-// the layout runs every frame, and the list would be allocated anew each time. `f` must not
-// create or destroy objects.
-template <class T, class F>
-void forEachLive(World& world, F&& f) {
-    for (const auto& o : world.objects())
-        if (o->activeInHierarchy())
-            for (const auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled()) f(*t);
+}  // namespace
+
+void UiEvents::track(Canvas& canvas) {
+    canvases_.emplace_back(&canvas);
+    reorder_ = true;
 }
 
+void UiEvents::track(RectTransform& rect) {
+    rects_.emplace_back(&rect);
+    reorder_ = true;
+}
+
+namespace {
+// The order a scan of the world would find them in: objects in creation order (an object's
+// transform is its first component), then components in order; parents lay out before children.
+template <class T>
+void tidy(std::vector<Handle<T>>& list, bool reorder) {
+    std::erase_if(list, [](const Handle<T>& h) { return !h; });
+    if (!reorder) return;
+    std::stable_sort(list.begin(), list.end(), [](const Handle<T>& a, const Handle<T>& b) {
+        const auto ka = std::pair(a->transform().creationOrder(), a->creationOrder());
+        const auto kb = std::pair(b->transform().creationOrder(), b->creationOrder());
+        return ka < kb;
+    });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+template <class T>
+bool laidOut(const T& c) {
+    return c.isActiveAndEnabled() && c.gameObject().activeInHierarchy();
+}
 }  // namespace
 
 void UiEvents::layout() {
+    tidy(canvases_, reorder_);
+    tidy(rects_, reorder_);
+    reorder_ = false;
     const glm::vec2 screen = world().input().screenSize();
-    forEachLive<Canvas>(world(), [&](Canvas& c) { c.fitScreen(screen); });
-    forEachLive<RectTransform>(world(), [](RectTransform& r) { r.followParent(); });
+    // By index: a layout never adds to the lists, but a fitted canvas could in principle wake one.
+    for (std::size_t i = 0; i < canvases_.size(); ++i)
+        if (Canvas* c = canvases_[i].get(); c && laidOut(*c)) c->fitScreen(screen);
+    for (std::size_t i = 0; i < rects_.size(); ++i)
+        if (RectTransform* r = rects_[i].get(); r && laidOut(*r)) r->followParent();
 }
 
 std::vector<RaycastResult> UiEvents::raycastAll(glm::vec2 screenPoint) {

@@ -24,10 +24,13 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
+class RectTransform;
 
 class UiEvents : public System {
   public:
+    static constexpr FrameSlot kSlot = FrameSlot::UiEvents;
     using System::System;
 
     void afterInput() override;
@@ -35,6 +38,10 @@ class UiEvents : public System {
 
     // Fits overlays to the screen and moves anchored objects with their parents now.
     void layout();
+    // Canvases and rectangles join the layout as they wake; only they are walked, so a layout
+    // costs the size of the UI, not of a scene crowded with 3D objects.
+    void track(Canvas& canvas);
+    void track(RectTransform& rect);
     // Every hit under the point from every live raycaster, front-most first (after a layout).
     std::vector<RaycastResult> raycastAll(glm::vec2 screenPoint);
 
@@ -55,6 +62,9 @@ class UiEvents : public System {
     void release(int id, glm::vec2 position, bool cancelled);
 
     std::map<int, PointerState> down_;
+    std::vector<Handle<Canvas>> canvases_;
+    std::vector<Handle<RectTransform>> rects_;
+    bool reorder_ = false;  // something joined since the last layout
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ const bool registered = engine::Driver::registerCommand(
         int factor = 1;
         if (cmd.contains("factor"))
             factor = static_cast<int>(engine::Driver::wholeNumber(cmd, "factor", 1));
-        auto* capture = d.world().findSystem<engine::ScreenshotService>();
+        auto* capture = d.world().findService<engine::ScreenshotService>();
         if (!capture || !capture->available())
             throw engine::DriverError(
                 "needs windowed or offscreen rendering; this run is headless");

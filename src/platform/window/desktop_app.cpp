@@ -29,7 +29,7 @@ DesktopApp::DesktopApp(engine::World& world, DesktopOptions options)
 }
 
 DesktopApp::~DesktopApp() {
-    if (auto* c = world_.findSystem<engine::ScreenshotService>()) c->setCapturer(nullptr);
+    if (auto* c = world_.findService<engine::ScreenshotService>()) c->setCapturer(nullptr);
     sound_.reset();
     audio_.close();
     // GL objects go before their context.
@@ -51,7 +51,7 @@ bool DesktopApp::open(std::string& error) {
     list_ = std::make_unique<RenderList>();
     if (options_.audio) audio_.open(world_.log());
     sound_ = std::make_unique<SoundBridge>(world_, audio_);
-    world_.system<engine::ScreenshotService>().setCapturer(
+    world_.service<engine::ScreenshotService>().setCapturer(
         [this](const std::filesystem::path& file, int factor, std::filesystem::path& written,
                std::string& err) { return screenshot(file.string(), factor, written, err); });
     updateScreen();
@@ -143,7 +143,7 @@ void DesktopApp::frame(float dt) {
     sound_->update();
     render();
     // The game's screenshots show the frame just drawn, as the player saw it.
-    if (auto* shots = world_.findSystem<engine::ScreenshotService>()) shots->carryOutRequests();
+    if (auto* shots = world_.findService<engine::ScreenshotService>()) shots->carryOutRequests();
 }
 
 void DesktopApp::render() {

@@ -118,6 +118,7 @@ TEST(Animator, InMemoryControllersAndTheGameControllersLoad) {
 }
 
 TEST(Animator, BadControllerFilesAreRefusedWithTheSpotNamed) {
+    ExpectErrors expected("animator controller");
     struct Case {
         const char* json;
         const char* where;

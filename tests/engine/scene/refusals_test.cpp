@@ -21,7 +21,7 @@ const std::filesystem::path kDriver =
 
 TEST(SceneRefusals, EachBadFileIsRefusedWithItsMessage) {
     World w(quietWorld());
-    auto& store = w.system<AssetStore>();
+    auto& store = w.service<AssetStore>();
     store.open(kBad);
     for (const BadFixture& bad : badFixtures()) {
         const std::string folder = bad.folder;
@@ -36,8 +36,9 @@ TEST(SceneRefusals, EachBadFileIsRefusedWithItsMessage) {
 }
 
 TEST(SceneRefusals, ABadSceneAtRunTimeIsLoggedAndTheRunningSceneStays) {
+    ExpectErrors expected("cannot load scene");
     World w(quietWorld());
-    w.system<AssetStore>().open(kBad);
+    w.service<AssetStore>().open(kBad);
     w.registerScene("Running",
                     [](World& world) { world.createObject("Keep").addComponent<Probe>(); });
     ASSERT_TRUE(w.loadSceneNow("Running"));
@@ -52,7 +53,7 @@ TEST(SceneRefusals, ABadSceneAtRunTimeIsLoggedAndTheRunningSceneStays) {
     }
     // The refused template is not left half built for later users either.
     std::string error;
-    EXPECT_EQ(w.system<AssetStore>().templateObject("Broken", error), nullptr);
+    EXPECT_EQ(w.service<AssetStore>().templateObject("Broken", error), nullptr);
     EXPECT_NE(error.find("expected a bool"), std::string::npos) << error;
 }
 

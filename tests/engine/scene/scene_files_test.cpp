@@ -27,7 +27,7 @@ GameObject* root(World& w, const std::string& name) {
 
 TEST(SceneFiles, EveryFieldKindIsReadAndEveryReferenceResolvedBeforeWaking) {
     World w(quietWorld());
-    w.system<AssetStore>().open(kKinds);
+    w.service<AssetStore>().open(kKinds);
     ASSERT_TRUE(w.loadSceneNow("Kinds")) << w.log().lines().back().text;
 
     GameObject* holder = root(w, "Holder");
@@ -79,7 +79,7 @@ TEST(SceneFiles, EveryFieldKindIsReadAndEveryReferenceResolvedBeforeWaking) {
 
 TEST(SceneFiles, ChannelAndClickBindingsCallEveryArgumentKindInOrder) {
     World w(quietWorld());
-    w.system<AssetStore>().open(kKinds);
+    w.service<AssetStore>().open(kKinds);
     ASSERT_TRUE(w.loadSceneNow("Kinds"));
     auto* k = root(w, "Holder")->getComponent<FieldKinds>();
     auto* other = root(w, "Other")->getComponent<FieldKinds>();
@@ -96,7 +96,7 @@ TEST(SceneFiles, ChannelAndClickBindingsCallEveryArgumentKindInOrder) {
 
 TEST(SceneFiles, TemplatesAreBuiltOnceFromTheirFileAndCopiesRemapTheirOwnParts) {
     World w(quietWorld());
-    w.system<AssetStore>().open(kKinds);
+    w.service<AssetStore>().open(kKinds);
     GameObject* t = w.findTemplate("Element");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(w.findTemplate("Element"), t);
@@ -133,7 +133,7 @@ TEST(SceneFiles, AFileMayNameATemplateMadeInCode) {
         << R"({"objects": [{"name": "A", "components": [{"type": "FieldKinds",
               "fields": {"prefab": {"template": "CodeCoin"}}}]}]})";
     World w(quietWorld());
-    w.system<AssetStore>().open(dir.path());
+    w.service<AssetStore>().open(dir.path());
     w.registerTemplate("CodeCoin", [](World&, GameObject&) {});
     ASSERT_TRUE(w.loadSceneNow("UsesCode")) << w.log().lines().back().text;
     EXPECT_EQ(root(w, "A")->getComponent<FieldKinds>()->prefab.get(), w.findTemplate("CodeCoin"));
@@ -141,7 +141,7 @@ TEST(SceneFiles, AFileMayNameATemplateMadeInCode) {
 
 TEST(SceneFiles, UnknownTemplatesAndAssetsAreNoneWithAReason) {
     World w(quietWorld());
-    auto& store = w.system<AssetStore>();
+    auto& store = w.service<AssetStore>();
     store.open(kKinds);
     std::string error;
     EXPECT_EQ(store.templateObject("Nope", error), nullptr);
@@ -153,7 +153,7 @@ TEST(SceneFiles, UnknownTemplatesAndAssetsAreNoneWithAReason) {
 
 TEST(SceneFiles, ATableOfLayersInTheAssetsFolderNamesTheLayers) {
     World w(quietWorld());
-    auto& store = w.system<AssetStore>();
+    auto& store = w.service<AssetStore>();
     store.open(std::filesystem::path(HOLDFAST_FIXTURES_DIR) / "scenes/driver");
     EXPECT_EQ(store.layers().number("Probes"), 8);
     EXPECT_EQ(store.layers().number("Water"), std::nullopt);  // replaced, not merged
@@ -209,7 +209,7 @@ TEST(SceneFiles, TheLayerTableSaysWhichLayersPair) {
         f << R"({"layers": {"Default": 0, "Enemy": 11, "Wall": 12}, "collisions": {"Wall": ["Enemy"]}})";
     }
     World w(quietWorld());
-    auto& store = w.system<AssetStore>();
+    auto& store = w.service<AssetStore>();
     store.open(folder);
     auto& physics = w.system<engine::PhysicsWorld>();
     EXPECT_FALSE(physics.layersCollide(12, 0));

@@ -9,13 +9,6 @@
 using engine::World;
 namespace tw = engine::tween;
 
-namespace {
-constexpr float kDt = 1.f / 64;
-void run(World& w, float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kDt + 0.5f); i < n; ++i) w.frame(kDt);
-}
-}  // namespace
-
 TEST(Sequence, PlaysMembersInOrderEachFromWhereThePreviousLeftIt) {
     World w(quietWorld());
     auto& t = w.createObject("Enemy").transform();
@@ -31,17 +24,17 @@ TEST(Sequence, PlaysMembersInOrderEachFromWhereThePreviousLeftIt) {
         }));
     seq.onComplete([&] { log.push_back("sequence"); });
     EXPECT_FLOAT_EQ(seq.fullDuration(), 1.25f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_FLOAT_EQ(t.position().z, 15);
     EXPECT_EQ(t.position().x, 0);  // the second move has not started
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(t.position(), glm::vec3(0, 0, 10));
     EXPECT_EQ(log, (std::vector<std::string>{"z", "call"}));
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     // The last stretch starts from where the first one ended.
     EXPECT_NEAR(t.position().x, 2, 1e-5f);
     EXPECT_NEAR(t.position().z, 5, 1e-5f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_EQ(t.position(), glm::vec3(4, 0, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"z", "call", "move", "sequence"}));
     EXPECT_FALSE(seq.active());
@@ -57,11 +50,11 @@ TEST(Sequence, KilledWithoutCompletingStopsWhatRunsAndFiresNothing) {
         .append(tw::moveLocalY(t, 1, 0.5f).onComplete([&] { any = true; }))
         .appendCallback([&] { any = true; });
     seq.onComplete([&] { any = true; });
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     const glm::vec3 at = t.localPosition();
     seq.kill();
     seq.kill();  // twice is harmless
-    run(w, 2);
+    testkit::runFor(w, 2);
     EXPECT_EQ(t.localPosition(), at);
     EXPECT_FALSE(any);
     EXPECT_EQ(tw::manager(w).count(), 0);
@@ -75,11 +68,11 @@ TEST(Sequence, LoopsReplayTheMembersFromTheirStarts) {
     seq.append(tw::moveLocalX(t, 1, 0.25f).setEase(tw::Ease::Linear))
         .append(tw::moveLocalY(t, 1, 0.25f).setEase(tw::Ease::Linear));
     seq.setLoops(3).onStepComplete([&] { ++loops; });
-    run(w, 0.625f);  // half way into the second loop's first member
+    testkit::runFor(w, 0.625f);  // half way into the second loop's first member
     EXPECT_EQ(loops, 1);
     EXPECT_FLOAT_EQ(t.localPosition().x, 0.5f);
     EXPECT_EQ(t.localPosition().y, 0);
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_EQ(loops, 3);
     EXPECT_EQ(t.localPosition(), glm::vec3(1, 1, 0));
 }
@@ -94,13 +87,13 @@ TEST(Sequence, AnEndlessMemberKeepsTheSequenceRunningAndAppendingTwiceIsRefused)
     other.append(punch);  // already in a sequence
     EXPECT_TRUE(seq.sequence()->members().size() == 1);
     EXPECT_TRUE(other.sequence()->members().empty());
-    run(w, 1.1f);
+    testkit::runFor(w, 1.1f);
     EXPECT_TRUE(seq.isPlaying());
     // Rewinding the target leaves the punch alone: it sits in a sequence.
     EXPECT_EQ(tw::rewindAll(t), 0);
     seq.kill();
     EXPECT_FALSE(punch.active());
     const glm::vec3 s = t.localScale();
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(t.localScale(), s);
 }

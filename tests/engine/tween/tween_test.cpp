@@ -15,10 +15,6 @@ namespace {
 
 constexpr float kDt = 1.f / 64;  // exact in binary, so frame sums hit times exactly
 
-void run(World& w, float seconds) {
-    const int frames = static_cast<int>(seconds / kDt + 0.5f);
-    for (int i = 0; i < frames; ++i) w.frame(kDt);
-}
 
 engine::Transform& object(World& w, const char* name = "O") {
     return w.createObject(name).transform();
@@ -32,12 +28,12 @@ TEST(Tween, MovesToTheExactEndWithTheDefaultOutQuadEase) {
     t.setLocalPosition({1, 0, 0});
     bool done = false;
     auto ref = tw::moveLocal(t, {3, 4, 0}, 1.f).onComplete([&] { done = true; });
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_NEAR(t.localPosition().x, 1 + 2 * 0.75f, 1e-5f);
     EXPECT_NEAR(t.localPosition().y, 4 * 0.75f, 1e-5f);
     EXPECT_TRUE(ref.isPlaying());
     EXPECT_FALSE(done);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(t.localPosition(), glm::vec3(3, 4, 0));
     EXPECT_TRUE(done);
     EXPECT_FALSE(ref.active());  // auto-killed on completion
@@ -52,19 +48,19 @@ TEST(Tween, YoyoAndIncrementalLoops) {
     tw::moveLocalX(a, 2, 1).setLoops(-1, LoopType::Yoyo);
     tw::moveLocalX(b, 1, 0.5f).setLoops(3, LoopType::Incremental).setEase(Ease::Linear);
     tw::moveLocalX(c, 1, 0.5f).setLoops(2, LoopType::Restart).setEase(Ease::Linear);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_NEAR(b.localPosition().x, 0.5f, 1e-6f);
-    run(w, 0.75f);
+    testkit::runFor(w, 0.75f);
     EXPECT_FLOAT_EQ(a.localPosition().x, 2);
     EXPECT_NEAR(b.localPosition().x, 2, 1e-6f);  // second loop ended at start + 2 × change
     EXPECT_FLOAT_EQ(c.localPosition().x, 1);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     // On the way back the same curve plays backwards: half way back is where it was half way out.
     EXPECT_NEAR(a.localPosition().x, 2 * 0.75f, 1e-5f);
     EXPECT_FLOAT_EQ(b.localPosition().x, 3);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_FLOAT_EQ(a.localPosition().x, 0);
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_FLOAT_EQ(a.localPosition().x, 2);
     EXPECT_FLOAT_EQ(b.localPosition().x, 3);  // done after three loops
     EXPECT_FLOAT_EQ(c.localPosition().x, 1);
@@ -75,11 +71,11 @@ TEST(Tween, RelativeDelaySnappingAndTheGenericAccessor) {
     auto& t = object(w);
     t.setPosition({5, 0, 0});
     tw::move(t, {1, 0, 0}, 0.5f).setRelative().setDelay(0.25f).setEase(Ease::Linear);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_FLOAT_EQ(t.position().x, 5);  // still in its delay
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_FLOAT_EQ(t.position().x, 5.5f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_FLOAT_EQ(t.position().x, 6);
 
     float v = 0;
@@ -93,7 +89,7 @@ TEST(Tween, RelativeDelaySnappingAndTheGenericAccessor) {
         10.f, 1.f)
         .setSnapping()
         .setEase(Ease::Linear);
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_EQ(v, 10);
     for (float x : seen) EXPECT_EQ(x, std::round(x));
 }
@@ -105,11 +101,11 @@ TEST(Tween, TimeScaleZeroFreezesGameTimeTweensButNotRealTimeOnes) {
     tw::moveLocalX(g, 1, 0.5f);
     tw::moveLocalX(r, 1, 0.5f).setRealTime();
     w.time().timeScale = 0;
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_EQ(g.localPosition().x, 0);
     EXPECT_EQ(r.localPosition().x, 1);
     w.time().timeScale = 1;
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(g.localPosition().x, 1);
 }
 
@@ -128,12 +124,12 @@ TEST(Tween, ADestroyedTargetKillsItsTweenWhichNeverTouchesItAgain) {
                    100.f, 1.f)
                    .onComplete([&] { completed = true; });
     auto moving = tw::moveLocal(o.transform(), {1, 1, 1}, 1.f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_GT(writes, 0);
     w.destroy(o);
     w.frame(kDt);  // the destruction is carried out at the end of this frame
     const int before = writes;
-    run(w, 2);
+    testkit::runFor(w, 2);
     EXPECT_EQ(writes, before);
     EXPECT_FALSE(ref.active());
     EXPECT_FALSE(moving.active());
@@ -151,14 +147,14 @@ TEST(Tween, KillWithOrWithoutCompletingAndKillAll) {
     auto rb = tw::moveLocalX(b, 1, 1).onComplete([&] { ++completions; });
     auto seq = tw::sequence(w);
     seq.append(tw::moveLocalX(c, 1, 1)).onComplete([&] { ++completions; });
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     ra.kill(true);  // jumps to the end and completes
     EXPECT_EQ(a.localPosition().x, 1);
     EXPECT_EQ(completions, 1);
     const float bx = b.localPosition().x;
     const float cx = c.localPosition().x;
     tw::killAll(w);
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_EQ(b.localPosition().x, bx);  // stopped where they were
     EXPECT_EQ(c.localPosition().x, cx);
     EXPECT_GT(bx, 0);
@@ -176,9 +172,9 @@ TEST(Tween, KillAllFromInsideACallbackStopsEverythingElse) {
     auto& b = object(w, "B");
     tw::moveLocalX(a, 1, 0.25f).onComplete([&] { tw::killAll(w); });
     tw::moveLocalX(b, 1, 1);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     const float bx = b.localPosition().x;
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_EQ(b.localPosition().x, bx);
     EXPECT_LT(bx, 1);
 }
@@ -188,7 +184,7 @@ TEST(Tween, WithoutAutoKillACompletedTweenStaysToBeReplayedOrRewound) {
     auto& t = object(w);
     int completions = 0;
     auto ref = tw::moveLocalX(t, 2, 0.5f).setAutoKill(false).onComplete([&] { ++completions; });
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_TRUE(ref.active());
     EXPECT_TRUE(ref.isComplete());
     EXPECT_EQ(t.localPosition().x, 2);
@@ -196,12 +192,12 @@ TEST(Tween, WithoutAutoKillACompletedTweenStaysToBeReplayedOrRewound) {
     w.frame(kDt);
     EXPECT_GT(t.localPosition().x, 0);
     EXPECT_LT(t.localPosition().x, 2);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(t.localPosition().x, 2);
     EXPECT_EQ(completions, 2);
     ref.rewind();
     EXPECT_EQ(t.localPosition().x, 0);
-    run(w, 1);
+    testkit::runFor(w, 1);
     EXPECT_EQ(t.localPosition().x, 0);  // paused at the start
 }
 
@@ -215,23 +211,23 @@ TEST(Tween, RewindAllPutsStandAloneTweensOfATargetBackIncludingDelaysAndLeavesSe
     auto seq = tw::sequence(w);
     seq.append(tw::moveLocalY(t, 3, 1));
     auto unrelated = tw::moveLocalX(other, 1, 1);
-    run(w, 0.75f);
+    testkit::runFor(w, 0.75f);
     EXPECT_GT(t.localPosition().x, 0);
     EXPECT_EQ(tw::rewindAll(t), 2);
     EXPECT_EQ(t.localScale(), glm::vec3(1));
     EXPECT_EQ(t.localPosition().x, 0);
     const float y = t.localPosition().y;
     EXPECT_GT(y, 0);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(t.localScale(), glm::vec3(1));  // paused at the start
     EXPECT_EQ(t.localPosition().x, 0);
     EXPECT_GT(t.localPosition().y, y);  // the sequence went on
     EXPECT_GT(other.localPosition().x, 0.5f);
     // Played again, the delay comes first again.
     late.play();
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_EQ(t.localPosition().x, 0);
-    run(w, 1.25f);
+    testkit::runFor(w, 1.25f);
     EXPECT_EQ(t.localPosition().x, 5);
     EXPECT_TRUE(grow.active());  // rewound tweens stay, paused
 }
@@ -248,13 +244,13 @@ TEST(Tween, LookAtAndRotationModes) {
         .setLoops(-1, LoopType::Incremental);
     auto& fast = object(w, "Fast");
     tw::rotate(fast, {0, 270, 0}, 1);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_NEAR(t.forward().x, 1, 1e-4f);
     EXPECT_NEAR(spin.eulerAngles().y, 45, 1e-3f);
     // The shortest way to 270° is a quarter turn backwards: half way (out-quad: 75 %) the
     // forward axis points between +z and -x.
     EXPECT_LT(fast.forward().x, -0.5f);
-    run(w, 2.5f);
+    testkit::runFor(w, 2.5f);
     EXPECT_NEAR(spin.eulerAngles().y, 270, 1e-2f);  // beyond 360 in all: 3 × 90 so far
     EXPECT_NEAR(fast.eulerAngles().y, 270, 1e-3f);
 }
@@ -274,6 +270,6 @@ TEST(Tween, MaterialColourAndFlash) {
     EXPECT_TRUE(ref.isComplete());
     EXPECT_EQ(m.color, (engine::Color{1, 1, 1, 1}));  // two flashes end on the start colour
     tw::fade(w, m, 0, 0.25f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_EQ(m.color.a, 0);
 }

@@ -10,27 +10,20 @@
 using engine::World;
 namespace tw = engine::tween;
 
-namespace {
-constexpr float kDt = 1.f / 64;
-void run(World& w, float s) {
-    for (int i = 0, n = static_cast<int>(s / kDt + 0.5f); i < n; ++i) w.frame(kDt);
-}
-}  // namespace
-
 TEST(UiTweens, FadeInThenOutOnCompletionAndColourKeepsAlpha) {
     World w(quietWorld());
     auto& img = w.createObject("Fade").addComponent<engine::Image>();
     img.setAlpha(0);
     tw::fade(img, 1, 0.125f).onComplete([&] { tw::fade(img, 0, 0.5f); });
-    run(w, 0.125f);
+    testkit::runFor(w, 0.125f);
     EXPECT_EQ(img.alpha(), 1);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_GT(img.alpha(), 0);
     EXPECT_LT(img.alpha(), 1);
-    run(w, 0.5f);
+    testkit::runFor(w, 0.5f);
     EXPECT_EQ(img.alpha(), 0);
     tw::color(img, {1, 0, 0, 0.5f}, 0.25f);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_EQ(img.color, (engine::Color{1, 0, 0, 0.5f}));
 }
 
@@ -40,14 +33,14 @@ TEST(UiTweens, SliderStepsEachStartFromWhereTheSliderStands) {
     s.setMaxValue(10);
     s.setValue(2);
     tw::sliderValue(s, s.value() + 1, 0.125f);
-    run(w, 0.0625f);
+    testkit::runFor(w, 0.0625f);
     tw::sliderValue(s, s.value() + 1, 0.125f);  // from mid-way: ends one above that
     const float mid = s.value();
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_GT(s.value(), 3);
     EXPECT_NEAR(s.value(), mid + 1, 0.3f);
     w.destroy(s.gameObject());
     auto ref = tw::sliderValue(s, 9, 1);
-    run(w, 0.25f);
+    testkit::runFor(w, 0.25f);
     EXPECT_FALSE(ref.active());
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "test_support/temp_dir.h"
@@ -50,12 +52,23 @@ TEST(AnalyticsFile, AppendsOneLinePerCall) {
     }
 }
 
+// Analytics never stops the game: with no folder to write in, the calls are dropped, and what
+// stands where the folder should be is left as it was.
 TEST(AnalyticsFile, AnUnwritableFolderIsSilentlySkipped) {
     TempDir dir;
-    std::ofstream(dir.path() / "blocker") << "a file where the folder should be";
-    AnalyticsFile client(dir.path() / "blocker");
-    client.Initialize();  // must not throw
-    SUCCEED();
+    const std::string blockerText = "a file where the folder should be";
+    std::ofstream(dir.path() / "blocker") << blockerText;
+    {
+        AnalyticsFile client(dir.path() / "blocker");
+        client.Initialize();
+        client.NewProgressionEvent(ProgressionStatus::Start, "Level1");
+    }
+    std::ifstream in(dir.path() / "blocker");
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, blockerText);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 }  // namespace

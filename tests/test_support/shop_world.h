@@ -64,7 +64,7 @@ class ShopWorld {
     ManualClock* clock = nullptr;  // the world's local clock, at ManualClock::kStart
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
+        testkit::runFrames(world, n, 1.0f / 60.0f);
     }
     float coins() { return Tovik::Common::GameManager::Instance().GetResource(0); }
     void setCoins(float amount);

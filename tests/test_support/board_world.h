@@ -57,7 +57,7 @@ class BoardWorld {
     std::vector<engine::Handle<JoiningCell>> joining;
 
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60.0f);
+        testkit::runFrames(world, n, 1.0f / 60.0f);
     }
     // Starts the scene (the board's start runs in the first frame).
     void start() { frames(1); }

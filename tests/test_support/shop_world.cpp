@@ -1,5 +1,5 @@
 // The shop test level.
-#include "economy/shop_fixture.h"
+#include "test_support/shop_world.h"
 
 #include "board/CellElementController.h"
 #include "board/GridCell.h"

@@ -1,5 +1,5 @@
 // The board test world.
-#include "board/board_fixture.h"
+#include "test_support/board_world.h"
 
 #include "flow/SaveLoadSystem.h"
 
