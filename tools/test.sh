@@ -26,3 +26,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 run_tests build-asan
 
 tools/build-matrix.sh
+
+# Every fuzz target for a short fixed budget (HOLDFAST_FUZZ_SECONDS, 20 by default; 0 skips), so
+# a reader that regressed is caught here; tools/fuzz.sh HOURS is the long run.
+if [[ "${HOLDFAST_FUZZ_SECONDS:-20}" != 0 ]]; then
+  tools/fuzz.sh --seconds "${HOLDFAST_FUZZ_SECONDS:-20}"
+fi

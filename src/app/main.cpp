@@ -69,7 +69,7 @@ bool loadStartingScene(engine::World& world, const engine::AssetStore& store, co
 // Answers every line of standard input until `quit` or the end of input.
 void runDriver(engine::World& world, const Options& o) {
     engine::Driver driver(world, static_cast<float>(o.dt));
-    LineReader reader(STDIN_FILENO);
+    LineReader reader(STDIN_FILENO, engine::Driver::kMaxLineBytes);
     std::string line;
     while (!driver.quitRequested() && reader.readLine(line, -1)) {
         const std::string answer = driver.handleLine(line) + "\n";
@@ -144,7 +144,7 @@ int runDesktop(const Options& o) {
     // A window rumbles a connected controller; offscreen runs keep counting the presets instead.
     if (!o.offscreen) world.service<HapticsService>().setHaptics(std::make_unique<HapticsSdl>());
     if (!loadStartingScene(world, store, o)) return 1;
-    LineReader reader(STDIN_FILENO);
+    LineReader reader(STDIN_FILENO, engine::Driver::kMaxLineBytes);
     platform::DriverInput input{
         [&](std::string& line, int ms) { return reader.readLine(line, ms); },
         [&] { return reader.ended(); }};

@@ -23,6 +23,7 @@ void MergeGrid::Reflect(engine::TypeBuilder<MergeGrid>& t) {
         .field("mergeScriptable", &MergeGrid::mergeScriptable)
         .field("cell", &MergeGrid::cell)
         .field("cellCount", &MergeGrid::cellCount)
+        .within(0, 1000)
         .readOnly("_gridCells", &MergeGrid::_gridCells)
         .readOnly("_currentCell", &MergeGrid::_currentCell)
         .readOnly("_cellCount", &MergeGrid::_cellCount);
@@ -129,8 +130,14 @@ engine::Routine MergeGrid::LoadCells() {
                                    index);
             continue;
         }
+        if (!row) {
+            world().log().warningf(
+                "Saved power {} in cell {} has no element in the merge table; it is dropped",
+                power, index);
+            continue;
+        }
         // Until its element takes it, a saved cell takes neither purchases nor drops.
-        if (row) target->HoldForPower(power);
+        target->HoldForPower(power);
         pending.push_back({index, row, target});
     }
     co_await engine::nextFrame();

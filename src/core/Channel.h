@@ -12,6 +12,7 @@
 //   MergeController::selectEvent.remove(this, &GridCell::PlaySamePowerEffect);
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -47,6 +48,7 @@ public:
         l.id = idOf(fn);
         l.call = [owner, fn](Args... a) { (owner->*fn)(a...); };
         writable().push_back(std::move(l));
+        pruneWhenGone(*owner);
     }
     template <class C, class R, class... P>
     void remove(C* owner, R (C::*fn)(P...)) {
@@ -65,6 +67,7 @@ public:
         l.hasId = false;
         l.call = std::forward<F>(f);
         writable().push_back(std::move(l));
+        pruneWhenGone(owner);
     }
     void removeOwner(const void* owner) {
         std::erase_if(writable(), [&](const Listener& l) { return l.owner == owner; });
@@ -133,7 +136,25 @@ private:
         std::erase_if(*list_, [](const Listener& l) { return l.owned && l.life.expired(); });
     }
 
+    // A static channel outlives every scene, and some never fire again: the listeners of an
+    // owner are dropped as the owner goes, not left for a raise that may never come.
+    void pruneWhenGone(const engine::Handled& owner) {
+        if (!self_) self_ = std::make_shared<Channel*>(this);
+        std::weak_ptr<Channel*> self = self_;
+        owner.whenGone(this, [self] {
+            if (auto channel = self.lock()) (*channel)->dropDead();
+        });
+    }
+    void dropDead() {
+        if (!list_) return;
+        auto dead = [](const Listener& l) { return l.owned && l.life.expired(); };
+        if (std::none_of(list_->begin(), list_->end(), dead)) return;
+        std::erase_if(writable(), dead);
+    }
+
     std::shared_ptr<std::vector<Listener>> list_;
+    // Lets an owner's going find this channel, or learn that the channel went first.
+    std::shared_ptr<Channel*> self_;
 };
 
 template <class... Args>

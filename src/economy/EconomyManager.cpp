@@ -6,6 +6,7 @@
 #include "core/EnemyChannels.h"
 #include "core/ManagedListCodec.h"
 #include "core/NumberFormat.h"
+#include "core/Saturating.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "flow/GameManager.h"
@@ -72,8 +73,9 @@ void EconomyManager::Buy(int index) {
     }
     grid->AddCell(index + 1);
     level->SetResource(0, coins - price);
-    prices->Set(i, (*prices)[i] + inflations[i]);
-    if ((*prices)[i] == priceHardLimit) prices->Set(i, (*prices)[i] + priceHardLimitIncrease);
+    prices->Set(i, Tovik::Common::SaturatingAdd((*prices)[i], inflations[i]));
+    if ((*prices)[i] == priceHardLimit)
+        prices->Set(i, Tovik::Common::SaturatingAdd((*prices)[i], priceHardLimitIncrease));
     // The board file already holds the new token; the purse and the prices must agree with it
     // on disk, or quitting now would hand the coins back and keep the token.
     GameManager::Instance().SaveGame();

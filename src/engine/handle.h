@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -27,12 +30,30 @@ public:
     // True until the engine has carried out the destruction (end of the frame of the destroy call).
     bool alive() const { return life_ != nullptr; }
 
+    // Runs `fn` once this object is destroyed, so that whatever keeps a note of it (a channel's
+    // listener list) lets go then rather than at some later use. One callback per `key`: a
+    // second one under the same key replaces the first.
+    void whenGone(const void* key, std::function<void()> fn) const {
+        for (auto& [k, f] : gone_)
+            if (k == key) {
+                f = std::move(fn);
+                return;
+            }
+        gone_.emplace_back(key, std::move(fn));
+    }
+
 protected:
     // Called by the engine once destruction has been carried out.
-    void releaseLife() { life_.reset(); }
+    void releaseLife() {
+        life_.reset();
+        auto gone = std::move(gone_);
+        gone_.clear();
+        for (auto& [key, fn] : gone) fn();
+    }
 
 private:
     std::shared_ptr<char> life_;
+    mutable std::vector<std::pair<const void*, std::function<void()>>> gone_;
 };
 
 template <class T>

@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 class Log;
@@ -17,7 +19,9 @@ public:
     using Value = std::variant<int, float, std::string>;
 
     // Reads `file` if it exists; a missing, empty or corrupt file gives an empty store and,
-    // for the latter two, a warning in `log`.
+    // for the latter two, a warning in `log`. Each entry is read on its own: a bad one is
+    // dropped with a warning and the rest kept. Only a regular file of at most 1 MiB is read.
+    // A damaged file is kept as `file`.bad when the store first replaces it.
     void open(std::filesystem::path file, Log& log);
 
     int getInt(const std::string& key, int fallback = 0) const;
@@ -35,11 +39,14 @@ public:
     bool flush(Log& log);
 
 private:
+    // A float that is not finite is not stored (the file could not hold it).
     void set(const std::string& key, Value v);
+    static std::optional<Value> readEntry(const nlohmann::json& entry, std::string& why);
 
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool keepDamaged_ = false;  // the file on disk lost something when read
 };
 
 }  // namespace engine

@@ -416,6 +416,32 @@ bool World::sceneExists(const std::string& name) const {
     return static_cast<bool>(sceneLoader_(name, error));
 }
 
+bool World::sceneHolds(const std::string& name, const std::string& typeName) const {
+    const TypeInfo* type = TypeRegistry::instance().find(typeName);
+    if (!type || !type->isInstance) return false;
+    SceneBuilder build;
+    if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
+        build = it->second;
+    } else if (sceneLoader_) {
+        std::string error;
+        build = sceneLoader_(name, error);
+    }
+    if (!build) return false;
+    WorldOptions options;
+    options.echoLog = false;
+    World scratch(options);
+    scratch.beginBuild();
+    try {
+        build(scratch);
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (const auto& object : scratch.objects())
+        for (const auto& component : object->components())
+            if (type->isInstance(*component)) return true;
+    return false;
+}
+
 void World::loadScene(std::string name) {
     pendingScene_ = std::move(name);
     scenePending_ = true;
@@ -524,6 +550,12 @@ void World::advanceTime(float realDelta) {
     time_.frameCount++;
     time_.realDeltaTime = realDelta;
     time_.realTime += realDelta;
+    if (!(time_.timeScale >= 0.0f && time_.timeScale <= Time::kMaxTimeScale)) {
+        const float wanted = time_.timeScale;
+        time_.timeScale = wanted > Time::kMaxTimeScale ? Time::kMaxTimeScale : 0.0f;
+        log_.warningf("time scale {} is outside 0 to {}; using {}", wanted, Time::kMaxTimeScale,
+                      time_.timeScale);
+    }
     time_.deltaTime = realDelta * time_.timeScale;
     time_.time += time_.deltaTime;
 }
@@ -531,7 +563,11 @@ void World::advanceTime(float realDelta) {
 void World::runPhysicsSteps() {
     // A fixed rate, so contacts do not depend on the frame rate.
     fixedAccumulator_ += time_.deltaTime;
-    while (fixedAccumulator_ >= Time::kFixedDelta - 1e-7) {
+    for (int steps = 0; fixedAccumulator_ >= Time::kFixedDelta - 1e-7; ++steps) {
+        if (steps == Time::kMostFixedSteps) {
+            fixedAccumulator_ = 0;
+            break;
+        }
         fixedAccumulator_ -= Time::kFixedDelta;
         runFixedStep();
     }

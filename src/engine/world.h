@@ -138,6 +138,10 @@ public:
     using SceneLoader = std::function<SceneBuilder(const std::string& name, std::string& error)>;
     void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
     bool sceneExists(const std::string& name) const;
+    // True when the scene builds and one of its objects carries a component registered as
+    // `typeName`: a scene can be told for what it is before the running one is replaced. The
+    // scene is built in a scratch world that never wakes, so nothing of it runs.
+    bool sceneHolds(const std::string& name, const std::string& typeName) const;
     // Loads the scene at the end of this frame, after the destructions.
     void loadScene(std::string name);
     // Loads now (start-up, tools, between frames). Answers false, logging why, when the scene does

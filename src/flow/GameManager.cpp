@@ -57,6 +57,7 @@ void GameManager::LoadGame() {
         progressEndLevel = 1;
         return;
     }
+    KeepInRange(*record);
     currentLevel = record->level;
     // Set to 0 and then increased, so the counter ends at exactly the saved amount.
     if (Resource* coins = CounterAt(0)) {
@@ -67,6 +68,34 @@ void GameManager::LoadGame() {
     progressStartLevel = record->progressStartLevel;
     progressEndLevel = record->progressEndLevel;
     prices = record->prices ? record->prices : std::make_shared<ManagedList>();
+}
+
+void GameManager::KeepInRange(PlayerData& record) {
+    // A save file is outside input: values no play can reach are brought back into range, with
+    // a warning, rather than handed to the shop and the HUD (a negative price would pay the
+    // player for buying).
+    engine::Log& log = world().log();
+    if (record.resource < 0.0f) {
+        log.warningf("GameManager: saved coins {} are below 0; starting with 0", record.resource);
+        record.resource = 0.0f;
+    }
+    if (record.playCounter < 1) {
+        log.warningf("GameManager: saved level number {} is below 1; using 1", record.playCounter);
+        record.playCounter = 1;
+    }
+    for (int* counter : {&record.progressStartLevel, &record.progressEndLevel}) {
+        if (*counter < 0) {
+            log.warningf("GameManager: saved progression counter {} is below 0; using 0", *counter);
+            *counter = 0;
+        }
+    }
+    if (!record.prices) return;
+    for (std::size_t i = 0; i < record.prices->Count(); ++i) {
+        if ((*record.prices)[i] < 0.0f) {
+            log.warningf("GameManager: saved price {} is {}; using 0", i, (*record.prices)[i]);
+            record.prices->Set(i, 0.0f);
+        }
+    }
 }
 
 void GameManager::SaveGame() {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/ManagedList.h"
+#include "core/Saturating.h"
 #include "core/TovikSingleton.h"
+#include "flow/PlayerData.h"
 
 namespace Tovik::Common {
 
@@ -31,7 +33,7 @@ class GameManager : public TovikSingleton<GameManager> {
     void LoadGame();
     void SaveGame();
     void SetLevel(std::string level) { currentLevel = std::move(level); }
-    void IncreasePlayCount() { ++playCounter; }
+    void IncreasePlayCount() { playCounter = SaturatingIncrement(playCounter); }
     // A resource id outside `resources` is logged as an error and changes nothing.
     void IncreaseResource(int resourceId, float amount);
     float GetResource(int resourceId);
@@ -51,6 +53,7 @@ class GameManager : public TovikSingleton<GameManager> {
     // The last load met a manager file it could not read: closing the game leaves it be for a
     // later version to read, unless the player has saved over it since.
     bool _keepUnreadableSave = false;
+    void KeepInRange(PlayerData& record);
 };
 
 }  // namespace Tovik::Common

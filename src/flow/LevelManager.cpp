@@ -24,6 +24,7 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .field("restartEvent", &LevelManager::restartEvent)
         .field("gotoNextScene", &LevelManager::gotoNextScene)
         .field("numberOfResources", &LevelManager::numberOfResources)
+        .within(0, 64)
         .field("currentLevel", &LevelManager::currentLevel)
         .field("nextLevel", &LevelManager::nextLevel)
         .field("image", &LevelManager::image)

@@ -71,13 +71,18 @@ class NrbfCodec {
         "Holdfast, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     // Caps on what a file may declare; far above what the game writes (a few prices, one entry
-    // per board cell), far below what could hurt.
+    // per board cell), far below what could hurt. The reader refuses what passes them and the
+    // writer refuses to write it, so a save the game wrote always loads again.
     static constexpr std::size_t kMaxStringBytes = 4096;
     static constexpr std::size_t kMaxMembers = 16;
     static constexpr std::size_t kMaxElements = 65536;
-    static constexpr std::int32_t kMaxHashSize = 1 << 20;
+    // A size of the prime series the dictionary grows through: a file's hash size is rounded up
+    // through the series when read, and the rounding must not carry it past the cap.
+    static constexpr std::int32_t kMaxHashSize = 1162687;
 
-    // Throw std::invalid_argument when the record's list or dictionary pointer is null.
+    // Throw std::invalid_argument when the record's list or dictionary pointer is null, or when
+    // the record holds what the reader would refuse (a number that is not finite, a level name
+    // that is not UTF-8 or too long, more elements or a larger hash size than the caps).
     static std::vector<std::uint8_t> WritePlayerData(const PlayerData& data);
     static std::vector<std::uint8_t> WriteGridData(const GridData& data);
 

@@ -1,6 +1,7 @@
 // A resource counter of the game state (counter 0 is the coin balance).
 #pragma once
 
+#include "core/Saturating.h"
 #include "engine/game_object.h"
 
 namespace Tovik::Common {
@@ -11,7 +12,7 @@ class Resource : public engine::Component {
 
     float totalAmount = 0.0f;
 
-    void IncreaseResource(float amount) { totalAmount += amount; }
+    void IncreaseResource(float amount) { totalAmount = SaturatingAdd(totalAmount, amount); }
     float GetResourceAmount() const { return totalAmount; }
 };
 

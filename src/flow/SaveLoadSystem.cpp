@@ -25,10 +25,20 @@ std::string pathIn(const char* fileName) {
     return folder + "/" + fileName;
 }
 
-void write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// The record is encoded before anything touches the disk: one the codec refuses (it would not
+// load again) leaves the last good file in place.
+template <typename Encode>
+void write(const std::string& path, Encode encode) {
     if (path.empty()) return;
-    if (auto error = SaveFileIo::WriteFile(path, bytes))
-        engine::World::current().log().error(*error);
+    engine::Log& log = engine::World::current().log();
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = encode();
+    } catch (const std::invalid_argument& e) {
+        log.errorf("{} is kept as it was: {}", path, e.what());
+        return;
+    }
+    if (auto error = SaveFileIo::WriteFile(path, bytes)) log.error(*error);
 }
 
 template <typename Record, typename Reader>
@@ -76,13 +86,13 @@ void SaveLoadSystem::SavePlayer(GameManager& manager) {
     data.progressStartLevel = manager.progressStartLevel;
     data.progressEndLevel = manager.progressEndLevel;
     if (manager.prices) data.prices = manager.prices;
-    write(path, NrbfCodec::WritePlayerData(data));
+    write(path, [&] { return NrbfCodec::WritePlayerData(data); });
 }
 
 void SaveLoadSystem::SaveGrid(std::shared_ptr<ManagedDictionary> grid) {
     const std::string path = GridPath();
     GridData data(grid ? std::move(grid) : std::make_shared<ManagedDictionary>());
-    write(path, NrbfCodec::WriteGridData(data));
+    write(path, [&] { return NrbfCodec::WriteGridData(data); });
 }
 
 std::optional<PlayerData> SaveLoadSystem::LoadPlayer() {

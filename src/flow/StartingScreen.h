@@ -2,6 +2,8 @@
 // it names.
 #pragma once
 
+#include <string>
+
 #include "engine/game_object.h"
 
 namespace Tovik::Common {
@@ -11,6 +13,9 @@ class StartingScreen : public engine::Component {
     static void Reflect(engine::TypeBuilder<StartingScreen>& t);
 
     void Start() override;
+
+  private:
+    bool IsLevel(const std::string& scene);
 };
 
 }  // namespace Tovik::Common

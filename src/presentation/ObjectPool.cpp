@@ -13,6 +13,7 @@ void ObjectPool::Reflect(engine::TypeBuilder<ObjectPool>& t) {
     t.field("pooledObjects", &ObjectPool::pooledObjects)
         .field("objectToPool", &ObjectPool::objectToPool)
         .field("amountToPool", &ObjectPool::amountToPool)
+        .within(0, 1000)
         .field("parent", &ObjectPool::parent);
     t.op("DisableAllObjects", &ObjectPool::DisableAllObjects);
 }

@@ -23,6 +23,7 @@ void CoinsManager::Reflect(engine::TypeBuilder<CoinsManager>& t) {
         .readOnly("sfxManager", &CoinsManager::sfxManager)
         .field("animatedCoinTemplate", &CoinsManager::animatedCoinTemplate)
         .field("maxCoins", &CoinsManager::maxCoins)
+        .within(0, 1000)
         .field("minAnimDuration", &CoinsManager::minAnimDuration)
         .field("maxAnimDuration", &CoinsManager::maxAnimDuration)
         .field("easeType", &CoinsManager::easeType)

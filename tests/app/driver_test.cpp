@@ -1,4 +1,6 @@
 // The automation driver, spoken to as tools do: the real executable over its pipes.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -221,7 +223,7 @@ TEST(Driver, SecondsRunWholeFramesOfGameTimeAndRefuseAStoppedClock) {
     a = d.send({{"cmd", "frames"}, {"n", 2}});
     EXPECT_EQ(a["frame"], 15);
     EXPECT_NEAR(a["time"].get<double>(), 1.6, 1e-5);  // game time stood still
-    expectError(d.send({{"cmd", "timescale"}, {"value", -1}}), "value: expected a time scale of 0");
+    expectError(d.send({{"cmd", "timescale"}, {"value", -1}}), "value: expected a time scale from 0 to 100");
     expectError(d.send({{"cmd", "frames"}, {"n", -1}}), "n: expected a whole number of 0 or more");
     expectError(d.send({{"cmd", "frames"}, {"n", 1.5}}), "n: expected a whole number");
 }
@@ -340,4 +342,36 @@ TEST(Driver, StartsInTheNamedSceneOrRefusesToStart) {
     // The project's own assets start in their starting scene.
     DriverProcess d({"--headless", "--driver", "--data-dir", data.path().string()});
     EXPECT_EQ(d.send({{"cmd", "scene"}})["scenes"], json::parse(R"(["Start"])"));
+}
+
+TEST(Driver, LinesPastTheCapAreRefusedAndReadingGoesOn) {
+    TempDir data;
+    DriverProcess d(driverArgs(data));
+    const std::string command = R"({"cmd":"frames","n":1})";
+    const std::size_t cap = 1u << 20;
+    d.writeLine(command + std::string(cap - command.size(), ' '));  // exactly at the cap
+    EXPECT_EQ(json::parse(d.readLine())["ok"], true);
+    d.writeLine(command + std::string(cap - command.size() + 1, ' '));
+    expectError(json::parse(d.readLine()), "line longer than 1048576 bytes");
+    d.writeLine(std::string(16u << 20, '['));  // read in one pass, never held whole
+    expectError(json::parse(d.readLine()), "line longer than");
+    EXPECT_EQ(d.send({{"cmd", "frames"}, {"n", 1}})["frame"], 2);
+}
+
+TEST(Driver, TheTimeScaleIsCappedAndAFrameStaysShort) {
+    TempDir data;
+    DriverProcess d(driverArgs(data));
+    expectError(d.send({{"cmd", "timescale"}, {"value", 1e300}}), "from 0 to 100");
+    expectError(d.send({{"cmd", "timescale"}, {"value", 100.5}}), "from 0 to 100");
+    EXPECT_EQ(d.send({{"cmd", "timescale"}, {"value", 100}})["ok"], true);
+    EXPECT_EQ(d.send({{"cmd", "frames"}, {"n", 60}})["frame"], 60);
+}
+
+TEST(Driver, PipesAreNeverReadAsFiles) {
+    TempDir data;
+    ASSERT_EQ(::mkfifo((data.path() / "settings.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((data.path() / "fifo").c_str(), 0600), 0);
+    DriverProcess d(driverArgs(data));  // would hang reading the settings pipe
+    expectError(d.send({{"cmd", "file"}, {"name", "fifo"}}), "is not a regular file");
+    EXPECT_EQ(d.send({{"cmd", "frames"}, {"n", 1}})["frame"], 1);
 }

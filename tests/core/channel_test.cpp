@@ -100,3 +100,29 @@ TEST_F(ChannelTest, BindingsRunAfterCodeListenersAndCopiesKeepOnlyBindings) {
 }
 
 HOLDFAST_REGISTER_COMPONENT(Listener);
+
+// A channel that never fires again must not keep every scene's listeners: they go with their
+// owners, and a channel that goes first is no trouble to an owner going later.
+TEST_F(ChannelTest, ListenersGoWithTheirOwnersWithoutARaise) {
+    Channel<int> quiet;
+    for (int round = 0; round < 100; ++round) {
+        auto& a = make("a");
+        quiet.add(&a, &Listener::On);
+        quiet.add(&a, &Listener::Other);
+        quiet.add(a, [](int) {});
+        w.destroy(a.gameObject());
+        w.frame(0.02f);
+        EXPECT_EQ(quiet.registrationCount(), 0u);
+    }
+    auto& kept = make("kept");
+    quiet.add(&kept, &Listener::On);
+    auto& gone = make("gone");
+    {
+        Channel<int> shortLived;
+        shortLived.add(&gone, &Listener::On);
+    }
+    w.destroy(gone.gameObject());
+    w.frame(0.02f);
+    quiet.raise(4);
+    EXPECT_EQ(out, std::vector<std::string>{"kept4"});
+}

@@ -2,11 +2,15 @@
 // progression events, winning and going on, restarting, losing, and the reward panels.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <stdexcept>
+
 #include "core/EnemySpawnerChannels.h"
 #include "core/WallChannels.h"
 #include "flow/SaveLoadSystem.h"
 #include "flow/StartGame.h"
 #include "flow/flow_fixture.h"
+#include "test_support/log_check.h"
 
 namespace {
 
@@ -294,6 +298,61 @@ TEST_F(FlowTest, ASavedLevelThatNoLongerExistsStartsTheFirstLevel) {
     StartGame();
     EXPECT_EQ(world->sceneName(), "Level1");
     EXPECT_TRUE(world->log().contains(LogLevel::Error, "Removed"));
+}
+
+TEST_F(FlowTest, ASavedSceneThatIsNoLevelStartsTheFirstLevel) {
+    StartGame();
+    Game().SetLevel("Start");  // the starting scene: loading it would make a second game state
+    Game().SaveGame();
+    MakeWorld();
+    StartGame();
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_TRUE(world->log().contains(LogLevel::Warning, "\"Start\" is not a level scene"));
+    int states = 0;
+    for (const auto& object : world->objects())
+        states += object->getComponent<Tovik::Common::GameManager>() != nullptr;
+    EXPECT_EQ(states, 1);
+}
+
+TEST_F(FlowTest, ABrokenFirstLevelIsNamedOnceAndNotLoaded) {
+    ExpectErrors expected("the first level \"Level1\" is not a level scene");
+    world->registerScene("Level1", [](engine::World&) { throw std::runtime_error("torn"); });
+    StartGame();
+    EXPECT_EQ(world->sceneName(), "Start");
+    for (const auto& line : world->log().linesSince(0)) {
+        if (line.text.find("StartingScreen") == std::string::npos) continue;
+        const auto first = line.text.find("Level1");
+        ASSERT_NE(first, std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("Level1", first + 1), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(FlowTest, SavedValuesNoPlayCanReachAreBroughtIntoRange) {
+    StartGame();
+    Level().SetResource(0, -1e30f);
+    Game().playCounter = -4;
+    Game().progressEndLevel = -2;
+    Game().prices->Add(-50.0f);
+    Game().SaveGame();
+    MakeWorld();
+    StartGame();
+    EXPECT_EQ(Game().GetResource(0), 0.0f);
+    EXPECT_EQ(Game().playCounter, 1);
+    EXPECT_EQ(Game().progressEndLevel, 0);
+    EXPECT_EQ((*Game().prices)[0], 0.0f);
+    for (const char* what : {"coins", "level number", "progression counter", "price 0"})
+        EXPECT_TRUE(world->log().contains(LogLevel::Warning, what)) << what;
+}
+
+TEST_F(FlowTest, ThePlayCounterStopsAtItsLargestValue) {
+    StartGame();
+    Game().playCounter = INT_MAX;
+    Level().GotoNextScene();
+    RunFor(1.1);
+    EXPECT_EQ(Game().playCounter, INT_MAX);
+    MakeWorld();
+    StartGame();
+    EXPECT_EQ(Hud().currentLevelText->text, "Level 2147483647");
 }
 
 TEST_F(FlowTest, ALevelStartedWithoutTheStartingSceneMakesAGameStateWithACoinCounter) {

@@ -42,12 +42,15 @@ namespace Tovik.Common
 // Maps the game's library name to this program, both ways.
 class GameLibraryBinder : SerializationBinder
 {
-    const string GameLibrary = "Holdfast, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    // HOLDFAST_SAVE_LIBRARY writes under another library name, as another build would.
+    static readonly string GameLibrary =
+        Environment.GetEnvironmentVariable("HOLDFAST_SAVE_LIBRARY") ??
+        "Holdfast, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     public override Type BindToType(string assemblyName, string typeName)
     {
-        if (assemblyName.Split(',')[0] == "Holdfast")
-            return Assembly.GetExecutingAssembly().GetType(typeName, true);
+        var own = Assembly.GetExecutingAssembly().GetType(typeName, false);
+        if (own != null) return own;
         return Type.GetType(typeName + ", " + assemblyName, true);
     }
 

@@ -1,6 +1,8 @@
 // Reading animator controllers from JSON, with messages that name the bad spot.
 #include "engine/anim/animator_controller.h"
 
+#include "engine/scene/json_file.h"
+
 #include <fstream>
 
 #include "engine/scene/asset_check.h"
@@ -139,13 +141,17 @@ std::filesystem::path AnimatorController::pathFor(const std::string& nameOrPath)
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& nameOrPath,
                                                                    std::string& error) {
     const auto path = pathFor(nameOrPath);
-    std::ifstream in(path);
-    if (!in) {
+    if (!std::filesystem::exists(path)) {
         error = "animator controller \"" + nameOrPath + "\" not found at " + path.string();
         return nullptr;
     }
+    Json j;
+    std::string why;
+    if (!readJsonFile(path, j, why)) {
+        error = path.string() + ": " + why;
+        return nullptr;
+    }
     try {
-        Json j = Json::parse(in);
         return fromJson(j, nameOrPath);
     } catch (const LoadError& e) {
         error = path.string() + ": " + e.what();

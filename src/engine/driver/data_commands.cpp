@@ -70,6 +70,9 @@ void file(Driver& d, const Json& cmd, Json& answer) {
         answer = Json{{"exists", false}, {"size", 0}, {"base64", ""}};
         return;
     }
+    // A pipe or a device would block the game for good.
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DriverError("name: \"" + name + "\" is not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DriverError("name: \"" + name + "\" cannot be read");
     std::stringstream ss;

@@ -55,6 +55,8 @@ bool Driver::registerCommand(std::string name, std::vector<std::string> argument
 std::string Driver::handleLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     Json answer;
+    if (line.size() > kMaxLineBytes)
+        return failure("line longer than " + std::to_string(kMaxLineBytes) + " bytes").dump();
     Json command = Json::parse(line.begin(), line.end(), nullptr, false);
     if (command.is_discarded())
         answer = failure("malformed line: expected one JSON object");

@@ -53,6 +53,10 @@ class Driver {
     using FrameRunner = std::function<void()>;
     Driver(World& world, float frameDelta, FrameRunner runFrame = nullptr);
 
+    // The longest command line taken; a longer one is answered with an error. Commands are
+    // short: this leaves room for any name or text a test could send.
+    static constexpr std::size_t kMaxLineBytes = 1u << 20;
+
     // One command line in, one answer line out (without the newline).
     std::string handleLine(std::string_view line);
     Json handle(const Json& command);

@@ -40,7 +40,9 @@ void seconds(Driver& d, const Json& cmd, Json& answer) {
 
 void timescale(Driver& d, const Json& cmd, Json&) {
     const double v = Driver::number(cmd, "value");
-    if (v < 0) throw DriverError("value: expected a time scale of 0 or more");
+    if (v < 0 || v > Time::kMaxTimeScale)
+        throw DriverError("value: expected a time scale from 0 to " +
+                          std::to_string(static_cast<int>(Time::kMaxTimeScale)));
     d.world().time().timeScale = static_cast<float>(v);
 }
 

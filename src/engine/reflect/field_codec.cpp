@@ -1,6 +1,8 @@
 // Codecs of the value kinds that are not templates.
 #include "engine/reflect/field_codec.h"
 
+#include <cfloat>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -29,7 +31,13 @@ float number(const Json& j, const char* key, LoadContext&, const std::string& p,
     }
     const Json& v = j[key];
     if (!v.is_number()) LoadContext::fail(p + "." + key, "expected a number");
-    return v.get<float>();
+    return toFloat(v, p + "." + key);
+}
+
+float toFloat(const Json& j, const std::string& p) {
+    const double d = j.get<double>();
+    if (!(d >= -FLT_MAX && d <= FLT_MAX)) LoadContext::fail(p, "expected a number that fits a float");
+    return static_cast<float>(d);
 }
 
 void onlyKeys(const Json& j, std::initializer_list<const char*> keys, const std::string& p) {
@@ -43,7 +51,7 @@ void onlyKeys(const Json& j, std::initializer_list<const char*> keys, const std:
 
 void FieldCodec<glm::vec2>::fromJson(glm::vec2& v, const Json& j, LoadContext& c, const std::string& p) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-        v = {j[0].get<float>(), j[1].get<float>()};
+        v = {detail::toFloat(j[0], p + "[0]"), detail::toFloat(j[1], p + "[1]")};
         return;
     }
     if (!j.is_object()) LoadContext::fail(p, "expected a vector {x, y}");
@@ -53,7 +61,8 @@ void FieldCodec<glm::vec2>::fromJson(glm::vec2& v, const Json& j, LoadContext& c
 
 void FieldCodec<glm::vec3>::fromJson(glm::vec3& v, const Json& j, LoadContext& c, const std::string& p) {
     if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        v = {detail::toFloat(j[0], p + "[0]"), detail::toFloat(j[1], p + "[1]"),
+             detail::toFloat(j[2], p + "[2]")};
         return;
     }
     if (!j.is_object()) LoadContext::fail(p, "expected a vector {x, y, z}");

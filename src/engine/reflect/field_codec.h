@@ -16,6 +16,7 @@
 #include "engine/handle.h"
 #include "engine/reflect/contexts.h"
 #include "engine/reflect/value.h"
+#include "engine/scene/description_limits.h"
 
 namespace engine {
 
@@ -42,6 +43,9 @@ std::string quoted(std::string_view s);
 // A float as the shortest decimal that reads back as the same float, so that 0.1f is written 0.1
 // rather than as the double it widens to (0.10000000149011612).
 Json shortFloat(float v);
+// A JSON number as a float; fails at `p` when it lies past the float range (it would read as
+// infinity and poison every sum it joins).
+float toFloat(const Json& j, const std::string& p);
 template <class T>
 concept HasEnumNames = requires { EnumNames<T>::names; };
 template <class T>
@@ -69,6 +73,8 @@ struct FieldCodec<int> : PlainCodec<int> {
     static Json toJson(int v, const WriteContext&) { return v; }
     static void fromJson(int& v, const Json& j, LoadContext&, const std::string& p) {
         if (!j.is_number_integer()) LoadContext::fail(p, "expected a whole number");
+        if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t{INT32_MAX})
+            LoadContext::fail(p, "expected a 32-bit whole number");
         auto x = j.get<long long>();
         if (x < INT32_MIN || x > INT32_MAX) LoadContext::fail(p, "expected a 32-bit whole number");
         v = static_cast<int>(x);
@@ -81,7 +87,7 @@ struct FieldCodec<float> : PlainCodec<float> {
     static Json toJson(float v, const WriteContext&) { return detail::shortFloat(v); }
     static void fromJson(float& v, const Json& j, LoadContext&, const std::string& p) {
         if (!j.is_number()) LoadContext::fail(p, "expected a number");
-        v = j.get<float>();
+        v = detail::toFloat(j, p);
     }
 };
 
@@ -91,6 +97,9 @@ struct FieldCodec<std::string> : PlainCodec<std::string> {
     static Json toJson(const std::string& v, const WriteContext&) { return v; }
     static void fromJson(std::string& v, const Json& j, LoadContext&, const std::string& p) {
         if (!j.is_string()) LoadContext::fail(p, "expected a string");
+        if (j.get_ref<const std::string&>().size() > limits::kStringBytes)
+            LoadContext::fail(p, "expected a string of at most " +
+                                     std::to_string(limits::kStringBytes) + " bytes");
         v = j.get<std::string>();
     }
 };
@@ -193,6 +202,9 @@ struct FieldCodec<std::vector<T>> {
     }
     static void fromJson(std::vector<T>& v, const Json& j, LoadContext& ctx, const std::string& p) {
         if (!j.is_array()) LoadContext::fail(p, std::string("expected an array (") + kindName() + ")");
+        if (j.size() > limits::kListLength)
+            LoadContext::fail(p, "expected a list of at most " +
+                                     std::to_string(limits::kListLength) + " elements");
         v.clear();
         v.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i)

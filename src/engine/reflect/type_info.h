@@ -141,6 +141,26 @@ class TypeBuilder {
         return *this;
     }
 
+    // Bounds the whole-number field registered last: a file giving a value outside [lo, hi] is
+    // refused. Every count a file can set (cells, copies, slots) carries one, so that no file can
+    // make the game build without end.
+    TypeBuilder& within(long long lo, long long hi) {
+        FieldInfo& f = info_.fields.back();
+        auto read = std::move(f.fromJson);
+        f.fromJson = [read, lo, hi](Reflected& o, const Json& j, LoadContext& ctx,
+                                    const std::string& p) {
+            const bool outside =
+                j.is_number_integer() &&
+                (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)
+                                        : j.get<long long>() < lo || j.get<long long>() > hi);
+            if (outside)
+                LoadContext::fail(p, "expected a whole number from " + std::to_string(lo) + " to " +
+                                         std::to_string(hi));
+            read(o, j, ctx, p);
+        };
+        return *this;
+    }
+
     // A field kept behind accessors (the engine's own components). Without a setter it is
     // read-only.
     template <class F>

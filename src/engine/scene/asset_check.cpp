@@ -45,8 +45,15 @@ AssetCheckReport checkAssetFolder(const std::filesystem::path& root) {
 
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const fs::path rel = fs::relative(entry.path(), root);
-        if (!hidden(rel) && !entry.is_directory()) files.push_back(rel);
+        // Lexically: a link must keep its own name here, not the one of what it points at.
+        const fs::path rel = entry.path().lexically_relative(root);
+        if (hidden(rel)) continue;
+        // A folder (or a link to one) named as a description file is where the game would look
+        // for that scene, template or data asset: it must be reported, not passed over.
+        const std::string folder = rel.parent_path().generic_string();
+        const bool describedName = (folder == "scenes" || folder == "templates" ||
+                                    folder == "data") && rel.extension() == ".json";
+        if (!entry.is_directory() || describedName) files.push_back(rel);
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& rel : files) {
@@ -59,6 +66,10 @@ AssetCheckReport checkAssetFolder(const std::filesystem::path& root) {
             continue;
         }
         if (described) {
+            if (fs::is_directory(root / rel)) {
+                report.problems.push_back(shown + ": a folder, not a file; the game never reads it");
+                continue;
+            }
             if (!fs::is_regular_file(root / rel) || rel.extension() != ".json") {
                 report.problems.push_back(shown + ": not a .json file; the game never reads it");
                 continue;

@@ -4,9 +4,30 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/scene/description_limits.h"
+
 namespace engine {
 
+namespace {
+
+struct TooDeep {};
+
+}  // namespace
+
 bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A pipe or a device would block the game for good; a folder has nothing to read.
+    if (!fs::is_regular_file(path, ec)) {
+        error = "cannot be read (not a regular file)";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > limits::kDescriptionBytes) {
+        error = ec ? "cannot be read (" + ec.message() + ")"
+                   : "is larger than " + std::to_string(limits::kDescriptionBytes) + " bytes";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot be read";
@@ -15,9 +36,32 @@ bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::s
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    try {
-        out = nlohmann::json::parse(text);
+    if (text.size() > limits::kDescriptionBytes) {
+        error = "is larger than " + std::to_string(limits::kDescriptionBytes) + " bytes";
+        return false;
+    }
+    return parseDescription(text, out, error);
+}
+
+bool parseDescription(const std::string& text, nlohmann::json& out, std::string& error) {
+    // Every reader after this one walks the tree recursively: bounding the depth here keeps
+    // them all off the end of the stack.
+    const auto bounded = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth >= limits::kJsonDepth) throw TooDeep{};
         return true;
+    };
+    try {
+        out = nlohmann::json::parse(text, bounded);
+        return true;
+    } catch (const TooDeep&) {
+        error = "nested deeper than " + std::to_string(limits::kJsonDepth) + " arrays and objects";
+        return false;
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number such as 1e400 is well-formed JSON but fits no double.
+        std::string what = e.what();
+        if (auto colon = what.find("] "); colon != std::string::npos) what = what.substr(colon + 2);
+        error = "a number out of range (" + what + ")";
+        return false;
     } catch (const nlohmann::json::parse_error& e) {
         // nlohmann counts bytes; designers count lines.
         std::size_t line = 1, column = 1;
@@ -35,6 +79,9 @@ bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::s
             what = what.substr(colon + 2);
         error = "line " + std::to_string(line) + ", column " + std::to_string(column) +
                 ": not valid JSON (" + what + ")";
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("not valid JSON (") + e.what() + ")";
         return false;
     }
 }

@@ -10,7 +10,11 @@ namespace engine {
 
 // Reads and parses `path`. On failure answers false with `error` saying why ("line 3, column 7:
 // ..."), without naming the file: callers name it as their readers know it.
+// Only a regular file is read, and at most limits::kDescriptionBytes of it.
 bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
+
+// Parses description text as readJsonFile does, with the same nesting limit and errors.
+bool parseDescription(const std::string& text, nlohmann::json& out, std::string& error);
 
 // A name that stands for one file of a folder: no separators, not "." or "..", not empty.
 bool isPlainName(const std::string& name);

@@ -1,6 +1,4 @@
-// Reads and writes the two save records (manager file, grid file) in the MS-NRBF binary format.
-#include "flow/NrbfCodec.h"
-
+// Reading the two save records from MS-NRBF bytes: strict, bounded, and never throwing.
 #include <bit>
 #include <cmath>
 #include <map>
@@ -10,182 +8,15 @@
 #include <utility>
 #include <variant>
 
+#include "flow/NrbfCodec.h"
+#include "flow/NrbfFormat.h"
+
 namespace Tovik::Common {
+
+using namespace nrbf;
+
 namespace {
 
-// Record types of the format that these two graphs use.
-constexpr std::uint8_t kHeader = 0x00;
-constexpr std::uint8_t kClassWithId = 0x01;
-constexpr std::uint8_t kSystemClassWithMembersAndTypes = 0x04;
-constexpr std::uint8_t kClassWithMembersAndTypes = 0x05;
-constexpr std::uint8_t kBinaryObjectString = 0x06;
-constexpr std::uint8_t kBinaryArray = 0x07;
-constexpr std::uint8_t kMemberReference = 0x09;
-constexpr std::uint8_t kMessageEnd = 0x0B;
-constexpr std::uint8_t kBinaryLibrary = 0x0C;
-constexpr std::uint8_t kArraySinglePrimitive = 0x0F;
-
-// Binary type codes of members, and the primitive type codes we use.
-constexpr std::uint8_t kTypePrimitive = 0;
-constexpr std::uint8_t kTypeString = 1;
-constexpr std::uint8_t kTypeSystemClass = 3;
-constexpr std::uint8_t kTypeClass = 4;
-constexpr std::uint8_t kTypePrimitiveArray = 7;
-constexpr std::uint8_t kInt32 = 0x08;
-constexpr std::uint8_t kSingle = 0x0B;
-
-constexpr std::int32_t kRootId = 1;
-constexpr std::int32_t kLibraryId = 2;
-
-#define HOLDFAST_MSCORLIB \
-    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
-#define HOLDFAST_INT32 "[System.Int32, " HOLDFAST_MSCORLIB "]"
-constexpr std::string_view kPlayerDataName = "Tovik.Common.PlayerData";
-constexpr std::string_view kGridDataName = "Tovik.Common.GridData";
-constexpr std::string_view kListName =
-    "System.Collections.Generic.List`1[[System.Single, " HOLDFAST_MSCORLIB "]]";
-constexpr std::string_view kDictionaryName =
-    "System.Collections.Generic.Dictionary`2[" HOLDFAST_INT32 "," HOLDFAST_INT32 "]";
-constexpr std::string_view kComparerName =
-    "System.Collections.Generic.GenericEqualityComparer`1[" HOLDFAST_INT32 "]";
-constexpr std::string_view kPairName =
-    "System.Collections.Generic.KeyValuePair`2[" HOLDFAST_INT32 "," HOLDFAST_INT32 "]";
-constexpr std::string_view kPairArrayName =
-    "System.Collections.Generic.KeyValuePair`2[" HOLDFAST_INT32 "," HOLDFAST_INT32 "][]";
-#undef HOLDFAST_INT32
-#undef HOLDFAST_MSCORLIB
-
-// ---------------------------------------------------------------------------------------------
-// The classes a save file may hold, with their exact member lists.
-
-enum class ClassKind { PlayerData, GridData, List, Dictionary, Comparer, Pair };
-
-struct MemberShape {
-    std::string_view name;
-    std::uint8_t type = 0;       // binary type code
-    std::uint8_t primitive = 0;  // for primitives and primitive arrays
-    std::string_view className;  // for system classes
-    bool operator==(const MemberShape&) const = default;
-};
-
-MemberShape Primitive(std::string_view name, std::uint8_t primitive) {
-    return {name, kTypePrimitive, primitive, {}};
-}
-MemberShape SystemClass(std::string_view name, std::string_view className) {
-    return {name, kTypeSystemClass, 0, className};
-}
-
-struct ClassShape {
-    ClassKind kind;
-    std::string_view name;
-    bool system;  // written as a system class (mscorlib), without a library id
-    std::vector<MemberShape> members;
-};
-
-const std::vector<ClassShape>& KnownClasses() {
-    static const std::vector<ClassShape> classes = {
-        {ClassKind::PlayerData,
-         kPlayerDataName,
-         false,
-         {{"level", kTypeString, 0, {}},
-          Primitive("resource", kSingle),
-          Primitive("playCounter", kInt32),
-          Primitive("progressStartLevel", kInt32),
-          Primitive("progressEndLevel", kInt32),
-          SystemClass("prices", kListName)}},
-        {ClassKind::GridData, kGridDataName, false, {SystemClass("currentGrid", kDictionaryName)}},
-        {ClassKind::List,
-         kListName,
-         true,
-         {{"_items", kTypePrimitiveArray, kSingle, {}},
-          Primitive("_size", kInt32),
-          Primitive("_version", kInt32)}},
-        // A dictionary that held entries at some time: four members.
-        {ClassKind::Dictionary,
-         kDictionaryName,
-         true,
-         {Primitive("Version", kInt32), SystemClass("Comparer", kComparerName),
-          Primitive("HashSize", kInt32), SystemClass("KeyValuePairs", kPairArrayName)}},
-        // One that never did: no KeyValuePairs.
-        {ClassKind::Dictionary,
-         kDictionaryName,
-         true,
-         {Primitive("Version", kInt32), SystemClass("Comparer", kComparerName),
-          Primitive("HashSize", kInt32)}},
-        {ClassKind::Comparer, kComparerName, true, {}},
-        {ClassKind::Pair, kPairName, true, {Primitive("key", kInt32), Primitive("value", kInt32)}},
-    };
-    return classes;
-}
-
-const ClassShape& ShapeOf(ClassKind kind, std::size_t memberCount) {
-    for (const ClassShape& shape : KnownClasses()) {
-        if (shape.kind == kind && shape.members.size() == memberCount) return shape;
-    }
-    throw std::logic_error("no such class shape");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Writing
-
-class ByteWriter {
-  public:
-    void U8(std::uint8_t value) { bytes_.push_back(value); }
-
-    void I32(std::int32_t value) {
-        auto bits = static_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(bits >> shift));
-    }
-
-    void F32(float value) { I32(std::bit_cast<std::int32_t>(value)); }
-
-    void Text(std::string_view text) {
-        auto length = static_cast<std::uint32_t>(text.size());
-        while (length >= 0x80) {
-            U8(static_cast<std::uint8_t>(length | 0x80));
-            length >>= 7;
-        }
-        U8(static_cast<std::uint8_t>(length));
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
-    }
-
-    void Reference(std::int32_t id) {
-        U8(kMemberReference);
-        I32(id);
-    }
-
-    // The class's name, members and member types, as the *WithMembersAndTypes records carry them.
-    void ClassMetadata(std::int32_t id, const ClassShape& shape) {
-        I32(id);
-        Text(shape.name);
-        I32(static_cast<std::int32_t>(shape.members.size()));
-        for (const MemberShape& member : shape.members) Text(member.name);
-        for (const MemberShape& member : shape.members) U8(member.type);
-        for (const MemberShape& member : shape.members) {
-            if (member.type == kTypePrimitive || member.type == kTypePrimitiveArray)
-                U8(member.primitive);
-            if (member.type == kTypeSystemClass) Text(member.className);
-        }
-    }
-
-    void Preamble() {
-        U8(kHeader);
-        I32(kRootId);
-        I32(-1);
-        I32(1);
-        I32(0);
-        U8(kBinaryLibrary);
-        I32(kLibraryId);
-        Text(NrbfCodec::kLibraryName);
-    }
-
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-
-  private:
-    std::vector<std::uint8_t> bytes_;
-};
-
-// ---------------------------------------------------------------------------------------------
 // Reading: a strict parse of the records into an object table, then a walk from the root that
 // checks every reference and builds the record.
 
@@ -265,37 +96,6 @@ struct PairArray {
 };
 using Object = std::variant<ClassObject, StringObject, FloatArray, PairArray>;
 
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t point = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1, point = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2, point = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3, point = lead & 0x07u;
-        } else {
-            return false;
-        }
-        if (text.size() - i <= extra) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            point = (point << 6) | (next & 0x3Fu);
-        }
-        const bool overlong = (extra == 2 && point < 0x800) || (extra == 3 && point < 0x10000);
-        if (overlong || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 class GraphParser {
   public:
     explicit GraphParser(std::span<const std::uint8_t> bytes) : in_(bytes) {}
@@ -351,10 +151,9 @@ class GraphParser {
         const std::string name = in_.Text();
         if (libraryId_) in_.Fail("more than one library record");
         if (id == 0 || objects_.contains(id)) in_.Fail("duplicate id " + std::to_string(id));
-        // Matched by simple name, as a binder would, so a later game version still reads it.
-        if (name.substr(0, name.find(',')) != NrbfCodec::kLibraryName.substr(0, 8)) {
-            in_.Fail("library '" + name + "' is not the game's");
-        }
+        // Any library name: the classes are matched by their names and members, so a save
+        // written by another build of the game (or another tool) under its own name still loads.
+        if (!IsValidUtf8(name)) in_.Fail("library name is not UTF-8");
         libraryId_ = id;
     }
 
@@ -643,90 +442,6 @@ SaveReadResult<Record> Read(std::span<const std::uint8_t> bytes, ClassKind wante
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> NrbfCodec::WritePlayerData(const PlayerData& data) {
-    if (!data.prices) throw std::invalid_argument("PlayerData.prices is null");
-    const ManagedList& prices = *data.prices;
-    ByteWriter out;
-    out.Preamble();
-    out.U8(kClassWithMembersAndTypes);
-    out.ClassMetadata(kRootId, ShapeOf(ClassKind::PlayerData, 6));
-    out.I32(kLibraryId);
-    out.U8(kBinaryObjectString);
-    out.I32(3);
-    out.Text(data.level);
-    out.F32(data.resource);
-    out.I32(data.playCounter);
-    out.I32(data.progressStartLevel);
-    out.I32(data.progressEndLevel);
-    out.Reference(4);
-
-    out.U8(kSystemClassWithMembersAndTypes);
-    out.ClassMetadata(4, ShapeOf(ClassKind::List, 3));
-    out.Reference(5);
-    out.I32(static_cast<std::int32_t>(prices.Count()));
-    out.I32(prices.Version());
-
-    out.U8(kArraySinglePrimitive);
-    out.I32(5);
-    out.I32(static_cast<std::int32_t>(prices.Capacity()));
-    out.U8(kSingle);
-    for (float item : prices.Items()) out.F32(item);
-    out.U8(kMessageEnd);
-    return out.Take();
-}
-
-std::vector<std::uint8_t> NrbfCodec::WriteGridData(const GridData& data) {
-    if (!data.currentGrid) throw std::invalid_argument("GridData.currentGrid is null");
-    const ManagedDictionary& grid = *data.currentGrid;
-    const bool hasPairs = grid.HashSize() > 0;
-    ByteWriter out;
-    out.Preamble();
-    out.U8(kClassWithMembersAndTypes);
-    out.ClassMetadata(kRootId, ShapeOf(ClassKind::GridData, 1));
-    out.I32(kLibraryId);
-    out.Reference(3);
-
-    out.U8(kSystemClassWithMembersAndTypes);
-    out.ClassMetadata(3, ShapeOf(ClassKind::Dictionary, hasPairs ? 4 : 3));
-    out.I32(grid.Version());
-    out.Reference(4);
-    out.I32(static_cast<std::int32_t>(grid.HashSize()));
-    if (hasPairs) out.Reference(5);
-
-    out.U8(kSystemClassWithMembersAndTypes);
-    out.ClassMetadata(4, ShapeOf(ClassKind::Comparer, 0));
-
-    if (hasPairs) {
-        const std::vector<ManagedDictionary::Entry> entries = grid.Entries();
-        out.U8(kBinaryArray);
-        out.I32(5);
-        out.U8(0);  // single-dimensional
-        out.I32(1);
-        out.I32(static_cast<std::int32_t>(entries.size()));
-        out.U8(kTypeSystemClass);
-        out.Text(kPairName);
-        // The pairs are value types nested in the array: negative ids continuing the counter,
-        // and every pair after the first points back to the first one's metadata.
-        constexpr std::int32_t kFirstPairId = -6;
-        std::int32_t nextId = kFirstPairId;
-        for (const auto& [key, value] : entries) {
-            if (nextId == kFirstPairId) {
-                out.U8(kSystemClassWithMembersAndTypes);
-                out.ClassMetadata(nextId, ShapeOf(ClassKind::Pair, 2));
-            } else {
-                out.U8(kClassWithId);
-                out.I32(nextId);
-                out.I32(kFirstPairId);
-            }
-            out.I32(key);
-            out.I32(value);
-            --nextId;
-        }
-    }
-    out.U8(kMessageEnd);
-    return out.Take();
-}
 
 SaveReadResult<PlayerData> NrbfCodec::ReadPlayerData(std::span<const std::uint8_t> bytes) {
     return Read<PlayerData>(bytes, ClassKind::PlayerData);
