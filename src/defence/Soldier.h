@@ -28,7 +28,8 @@ class Soldier : public engine::Component {
 
     void Start() override;
 
-    engine::Handle<engine::GameObject> Weapon() const { return _weapon; }
+    // The weapon object in his hand, or none.
+    engine::Handle<engine::GameObject> HeldWeapon() const { return _weapon; }
 
   private:
     void LevelSuccess();

@@ -30,11 +30,11 @@ TEST(Soldier, DroppingTheTokenBackOnItsOwnCellReplacesTheWeapon) {
     SoldierWorld w;
     auto token = w.buy(2);
     w.drop(token, w.soldierCells[0]);
-    engine::Handle<engine::GameObject> first = w.soldiers[0]->Weapon();
+    engine::Handle<engine::GameObject> first = w.soldiers[0]->HeldWeapon();
     w.drop(token, w.soldierCells[0]);
     EXPECT_FALSE(first) << "the old weapon is gone";
     EXPECT_EQ(w.weaponsOf(0), S{"Gun2"});
-    EXPECT_TRUE(w.soldiers[0]->Weapon());
+    EXPECT_TRUE(w.soldiers[0]->HeldWeapon());
     EXPECT_EQ(w.triggersOf(0), S{"idle"});
 }
 

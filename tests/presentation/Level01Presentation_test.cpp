@@ -55,7 +55,7 @@ struct Level01 {
 
 }  // namespace
 
-TEST(Level01Presentation, TheRigDrivesTheViewWidensItAtTheStartAndEasesBackOnAWinOrALoss) {
+TEST(Level01Presentation, TheRigDrivesTheViewWidensItWithEachWaveAndEasesBackOnAWinOrALoss) {
     for (bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "loss");
         Level01 level;
@@ -63,7 +63,9 @@ TEST(Level01Presentation, TheRigDrivesTheViewWidensItAtTheStartAndEasesBackOnAWi
         EXPECT_FLOAT_EQ(level.fov(), 60);
         level.w.findObjectOfType<Tovik::Common::LevelManager>()->StartLevel();
         level.run(3);
-        EXPECT_FLOAT_EQ(level.fov(), 64);
+        EXPECT_FLOAT_EQ(level.fov(), 60);
+        level.run(5);  // the first wave has started: the view widens as the waves grow
+        EXPECT_FLOAT_EQ(level.fov(), 62);
         EXPECT_EQ(level.emojis(),
                   (std::map<std::string, int>{
                       {"cool", 0}, {"derp", 0}, {"disappointed", 0}, {"happy", 0}}));
