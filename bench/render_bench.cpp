@@ -19,10 +19,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "platform/window/desktop_app.h"
 #include "platform/render/frame_renderer.h"
-#include "platform/window/gl_window.h"
 #include "platform/render/render_target.h"
+#include "platform/window/desktop_app.h"
+#include "platform/window/gl_window.h"
+#include "stress/LaneStressScene.h"
 
 namespace {
 
@@ -263,6 +264,47 @@ void BM_DesktopFrameBusyWorld(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// The lane stress scene at 1,000 walkers, as the window draws it: the whole desktop frame.
+void BM_DesktopFrameLaneStress(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::WorldOptions wo;
+    wo.echoLog = false;
+    wo.dataFolder = std::filesystem::temp_directory_path() / "holdfast-render-bench";
+    engine::World world(wo);
+    LaneStressConfig config;
+    config.walkers = static_cast<int>(state.range(2));
+    registerLaneStressScene(world, config);
+    if (!world.loadSceneNow("LaneStress")) {
+        state.SkipWithError("the LaneStress scene did not load");
+        return;
+    }
+    DesktopOptions o;
+    o.mode = WindowMode::Offscreen;
+    o.width = static_cast<int>(state.range(0));
+    o.height = static_cast<int>(state.range(1));
+    o.audio = false;
+    o.fixedDelta = 1.0 / 60;
+    DesktopApp app(world, o);
+    std::string error;
+    if (!app.open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 120; ++i) app.frame(1.f / 60);  // the lane fills, the shaders warm
+    glFinish();
+    for (auto _ : state) {
+        app.frame(1.f / 60);
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_DesktopFrameLaneStress)
+    ->Args({720, 1280, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(BM_DesktopFrameBusyWorld)
     ->Args({540, 960})

@@ -23,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int>) store.setInt(key, v);
-                else if constexpr (std::is_same_v<V, float>) store.setFloat(key, v);
-                else store.setString(key, v);
+                if constexpr (std::is_same_v<V, int>)
+                    store.setInt(key, v);
+                else if constexpr (std::is_same_v<V, float>)
+                    store.setFloat(key, v);
+                else
+                    store.setString(key, v);
             },
             it->second);
     } else {

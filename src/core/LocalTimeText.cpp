@@ -84,7 +84,8 @@ std::string Format(std::int64_t instant, int utcOffset) {
 
 std::optional<std::int64_t> Parse(std::string_view s) {
     std::size_t p = 0;
-    int y, mo, d, h, mi, se, oh, om;
+    // Zeroed although every path that reads them has parsed them: GCC -O3 cannot see that.
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0, oh = 0, om = 0;
     if (!Digits(s, p, 4, y) || !Char(s, p, '-') || !Digits(s, p, 2, mo) || !Char(s, p, '-') ||
         !Digits(s, p, 2, d) || !Char(s, p, ' ') || !Digits(s, p, 2, h) || !Char(s, p, ':') ||
         !Digits(s, p, 2, mi) || !Char(s, p, ':') || !Digits(s, p, 2, se) || !Char(s, p, ' '))

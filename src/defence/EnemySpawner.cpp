@@ -32,6 +32,7 @@ void EnemySpawner::Reflect(engine::TypeBuilder<EnemySpawner>& t) {
         .field("standardSpawnPointsParent", &EnemySpawner::standardSpawnPointsParent)
         .field("cooldown", &EnemySpawner::cooldown)
         .field("waveCount", &EnemySpawner::waveCount)
+        .field("waveEvent", &EnemySpawner::waveEvent)
         .readOnly("_randomSpawnPoints", &EnemySpawner::_randomSpawnPoints)
         .readOnly("_standardSpawnPoints", &EnemySpawner::_standardSpawnPoints)
         .readOnly("_lastSpawn", &EnemySpawner::_lastSpawn)
@@ -65,6 +66,7 @@ void EnemySpawner::StartWave(bool start) {
 void EnemySpawner::Update() {
     if (_waveCounter < 1 || !_start) return;
     if (Now() < _lastSpawn + cooldown) return;
+    if (standard || mix || random) waveEvent.raise();
     if (standard)
         startRoutine(StandardWave());
     else if (mix)

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/Channel.h"
 #include "core/EnemySpawnerChannels.h"
 #include "engine/game_object.h"
 
@@ -32,6 +33,8 @@ class EnemySpawner : public engine::Component, public EnemySpawnerChannels {
     engine::Handle<engine::GameObject> standardSpawnPointsParent;
     float cooldown = 0;
     int waveCount = 0;
+    // Raised as each wave starts (the scene widens the view as they grow).
+    Channel<> waveEvent;
 
     void StartWave(bool start);
     // The living registered walker nearest to the point; ties go to the one spawned first.

@@ -90,6 +90,9 @@ void SoldierManager::BuySoldier() {
     ++_soldierCount;
     engine::Settings& settings = world().settings();
     settings.setInt(kCountKey, _soldierCount);
+    // The purse on disk must agree with the soldiers bought, whatever ends the run next.
+    GameManager::Instance().SaveGame();
+    settings.flush(world().log());
     const auto next = static_cast<std::size_t>(_soldierCount - 1);
     if (next < prices.size()) {
         _price = prices[next];

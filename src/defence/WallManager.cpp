@@ -64,5 +64,8 @@ void WallManager::BuyWall() {
         return;  // nowhere to pay: buying for free would be worse than not at all
     RaiseStoneWall();
     world().settings().setInt(kStoneWallKey, 1);
+    // The purse on disk must agree with the wall bought, whatever ends the run next.
+    game.SaveGame();
+    world().settings().flush(world().log());
     UpdateButton();
 }

@@ -131,9 +131,12 @@ bool Settings::flush(Log& log) {
     if (!dirty_ || file_.empty()) return true;
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        if (auto* i = std::get_if<int>(&value)) j[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&value)) j[key] = {{"type", "float"}, {"value", *f}};
-        else j[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<int>(&value))
+            j[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            j[key] = {{"type", "float"}, {"value", *f}};
+        else
+            j[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
     }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);

@@ -89,5 +89,4 @@ const ClassShape& ShapeOf(ClassKind kind, std::size_t memberCount) {
     throw std::logic_error("no such class shape");
 }
 
-
 }  // namespace Tovik::Common::nrbf

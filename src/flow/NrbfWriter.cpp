@@ -1,8 +1,8 @@
 // Writing the two save records in the MS-NRBF binary format; never a file the reader refuses.
 #include <bit>
 #include <cmath>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 #include "flow/NrbfCodec.h"
 #include "flow/NrbfFormat.h"

@@ -38,6 +38,12 @@ void PauseMenu::Resume() {
     if (engine::GameObject* p = panel.get()) p->setActive(false);
 }
 
+void PauseMenu::OnDestroy() {
+    // Only the clock: the panel and the touch input go with the level.
+    if (_paused) world().time().timeScale = _timeScaleBefore;
+    _paused = false;
+}
+
 void PauseMenu::Quit() {
     world().requestQuit();
 }

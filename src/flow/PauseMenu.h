@@ -22,7 +22,7 @@ class PauseMenu : public engine::Component {
     void Update() override;
     void OnApplicationFocus(bool focused) override;
     // A level unloaded while paused must not hand the next one a stopped clock.
-    void OnDestroy() override { Resume(); }
+    void OnDestroy() override;
 
   private:
     bool _paused = false;

@@ -193,6 +193,34 @@ TEST(FirstRun, QuittingInMidLevelKeepsThePurseThePricesAndTheBoardInAgreement) {
     }
 }
 
+TEST(FirstRun, APurchaseIsOnDiskAtOnceEvenIfTheRunIsKilled) {
+    TempDir data;
+    std::string coins;
+    {
+        GameRun run(data);
+        run.send({{"cmd", "call"},
+                  {"path", "LevelManager"},
+                  {"component", "LevelManager"},
+                  {"op", "UpdateResource"},
+                  {"args", {0, 400}}});
+        run.click(kBuy);
+        // As the wall button's binding does (its look follows the coins only on the next kill).
+        run.send({{"cmd", "call"},
+                  {"path", "WallManager"},
+                  {"component", "WallManager"},
+                  {"op", "BuyWall"}});
+        run.frames(2);
+        coins = run.coins();
+    }  // killed, with no quit and no save on the way out
+    GameRun run(data);
+    EXPECT_EQ(run.coins(), coins);
+    EXPECT_EQ(run.send({{"cmd", "find"}, {"tag", "UIBall"}})["paths"].size(), 1u);
+    const json settings = run.send({{"cmd", "settings"}})["settings"];
+    ASSERT_TRUE(settings.contains("StoneWall")) << settings.dump();
+    EXPECT_EQ(settings["StoneWall"]["value"], 1);
+    EXPECT_EQ(run.quit(), 0);
+}
+
 TEST(FirstRun, TheLogIsForPlayersUnlessVerbose) {
     for (bool verbose : {false, true}) {
         SCOPED_TRACE(verbose);

@@ -308,6 +308,8 @@ TEST(Driver, BadLinesAreAnsweredWithErrorsAndTheEndOfInputQuits) {
              {R"({"cmd":"frames","count":3})", "frames: unknown argument \"count\" (takes n)"},
              {R"({"cmd":"frames","n":"3"})", "frames: n: expected a whole number"},
              {R"({"cmd":"file","name":""})", "file: name: expected a file name"},
+             {R"({"cmd":"call","path":"Board","component":"DriverProbe","op":"SetValue","arg":1e300})",
+              "expected a number that fits a float"},
          }) {
         d.writeLine(line);
         expectError(json::parse(d.readLine()), part);

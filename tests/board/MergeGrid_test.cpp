@@ -177,6 +177,7 @@ TEST(MergeGridRestore, UnknownPowersAndIndicesWithoutACellAreSkipped) {
     b.start();
     EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved cell 6"));
     EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved cell 7"));
+    EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved power 7 in cell 1"));
     // Power 7 has no row: skipped without a frame of its own.
     b.frames(1 + 5);
     EXPECT_EQ(b.elementCount(), 5);

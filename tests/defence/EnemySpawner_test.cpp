@@ -27,9 +27,12 @@ TEST_F(SpawnerTest, StandardWavesSpawnAQuarterSecondApartOneCooldownApart) {
     defence.cooldown = 5;
     defence.enemyMoveTime = 2;
     MakeDefence();
+    int waves = 0;
+    Spawner().waveEvent.add(Spawner(), [&] { ++waves; });
     Spawner().StartWave(true);
     RunUntil(4.9);  // the clock starts at 0: no wave before it reaches the cooldown
     EXPECT_TRUE(AllWalkers().empty());
+    EXPECT_EQ(waves, 0);
     RunUntil(5.15);  // the wave has started; its first walker comes a quarter second in
     EXPECT_EQ(AllWalkers().size(), 0u);
     RunUntil(5.35);
@@ -38,12 +41,15 @@ TEST_F(SpawnerTest, StandardWavesSpawnAQuarterSecondApartOneCooldownApart) {
     EXPECT_EQ(AllWalkers().size(), 2u);
     RunUntil(5.85);
     EXPECT_EQ(AllWalkers().size(), 3u);
+    EXPECT_EQ(waves, 1);
     RunUntil(10.15);  // the second wave starts at 10
     EXPECT_EQ(AllWalkers().size(), 3u);
+    EXPECT_EQ(waves, 2);
     RunUntil(10.35);
     EXPECT_EQ(AllWalkers().size(), 4u);
     RunFor(10);
     EXPECT_EQ(AllWalkers().size(), 6u);  // two waves and no more
+    EXPECT_EQ(waves, 2);
     EXPECT_EQ(MoveTimes(), (std::vector<float>{2, 7, 12, 17, 22, 27}));
     EXPECT_FLOAT_EQ(Spawner().enemyMoveTime, 32);
     for (engine::Transform* point : Spawner().standardSpawnPointsParent->transform().children())

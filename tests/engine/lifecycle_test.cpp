@@ -225,6 +225,26 @@ TEST(Transforms, WorldPoseComposesThroughParents) {
     EXPECT_NEAR(e.z, 60, 1e-3);
 }
 
+TEST(Lifecycle, FocusAndQuitReachEveryAwakeComponentInCreationOrder) {
+    World w(quietWorld());
+    Journal j;
+    GameObject& b = w.createObject("B");
+    GameObject& a = w.createObject("A");
+    probe(b, j, "b");
+    probe(a, j, "a");
+    GameObject& sleeping = w.createObject("Sleeping");
+    sleeping.setActive(false);
+    probe(sleeping, j, "never awake");
+    GameObject& going = w.createObject("Going");
+    probe(going, j, "going");
+    w.frame(1.f / 60);
+    w.destroy(going);  // on its way out: too late to hear of the end
+    j.clear();
+    w.applicationFocus(false);
+    w.applicationQuit();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"b:Blur", "a:Blur", "b:Quit", "a:Quit"}));
+}
+
 // A frame or an immediate scene load asked for from inside a frame would run phases out of order
 // and free the objects the running pass walks over: both are refused, and a deferred load is the
 // way to change scenes from game code.

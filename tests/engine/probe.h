@@ -47,6 +47,8 @@ public:
         if (onDestroy) onDestroy(*this);
     }
     std::function<void(Probe&)> onDestroy;
+    void OnApplicationFocus(bool focused) override { note(focused ? "Focus" : "Blur"); }
+    void OnApplicationQuit() override { note("Quit"); }
     void Bump() { ++counter; }
     void Add(int n) { counter += n; }
 };

@@ -1,6 +1,8 @@
 // Routines, delayed calls and the time scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/probe.h"
 
 using engine::World;
@@ -135,4 +137,36 @@ TEST(Frame, PhysicsStepsRunAtTheFixedRate) {
     w.time().timeScale = 0;
     w.frame(0.5f);
     for (auto& l : j.lines) EXPECT_NE(l, "p:FixedUpdate");
+}
+
+// However far a frame's clock jumps (a stall, a time scale that is not a number the game can
+// run at), the frame runs a bounded number of physics steps and the game goes on.
+TEST(Frame, OneFrameRunsAtMostItsShareOfPhysicsSteps) {
+    World w(quietWorld());
+    Journal j;
+    auto& p = w.createObject("O").addComponent<Probe>();
+    p.journal = &j;
+    p.label = "p";
+    p.recordFixed = true;
+    auto steps = [&] {
+        int fixed = 0;
+        for (auto& l : j.lines) fixed += l == "p:FixedUpdate";
+        j.clear();
+        return fixed;
+    };
+    w.frame(engine::Time::kFixedDelta * engine::Time::kMostFixedSteps + 0.001f);
+    EXPECT_EQ(steps(), engine::Time::kMostFixedSteps);
+    w.frame(1e6f);
+    EXPECT_EQ(steps(), engine::Time::kMostFixedSteps);
+    w.frame(0.03f);  // the backlog was dropped, not carried
+    EXPECT_EQ(steps(), 1);
+    for (float scale : {INFINITY, 1e30f, NAN}) {
+        SCOPED_TRACE(scale);
+        w.time().timeScale = scale;
+        w.frame(1.0f / 60.0f);
+        EXPECT_LE(steps(), engine::Time::kMostFixedSteps);
+        EXPECT_TRUE(std::isfinite(w.time().time));
+        EXPECT_LE(w.time().timeScale, engine::Time::kMaxTimeScale);
+    }
+    EXPECT_TRUE(w.log().contains(engine::LogLevel::Warning, "time scale inf is outside 0 to 100"));
 }

@@ -2,6 +2,7 @@
 // progression events, winning and going on, restarting, losing, and the reward panels.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <stdexcept>
 
@@ -342,6 +343,17 @@ TEST_F(FlowTest, SavedValuesNoPlayCanReachAreBroughtIntoRange) {
     EXPECT_EQ((*Game().prices)[0], 0.0f);
     for (const char* what : {"coins", "level number", "progression counter", "price 0"})
         EXPECT_TRUE(world->log().contains(LogLevel::Warning, what)) << what;
+}
+
+TEST_F(FlowTest, CoinsStopAtTheLargestBalanceAndTheSaveStillLoads) {
+    StartGame();
+    Level().SetResource(0, 3e38f);
+    Level().UpdateResource(0, 3e38f);  // would be infinity, which no save file can hold
+    EXPECT_EQ(Game().GetResource(0), FLT_MAX);
+    Level().RestartScene();
+    MakeWorld();
+    StartGame();
+    EXPECT_EQ(Game().GetResource(0), FLT_MAX);
 }
 
 TEST_F(FlowTest, ThePlayCounterStopsAtItsLargestValue) {

@@ -67,8 +67,8 @@ TEST(NrbfLimits, PlayerRecordsAtTheLimitsSaveAndPastThemAreRefused) {
         {"infinite price", [](PlayerData& d) { d.prices->Set(0, -INFINITY); }, false},
         {"prices at the element cap",
          [](PlayerData& d) {
-             d.prices = std::make_shared<ManagedList>(
-                 std::vector<float>(NrbfCodec::kMaxElements, 1.0f));
+             d.prices =
+                 std::make_shared<ManagedList>(std::vector<float>(NrbfCodec::kMaxElements, 1.0f));
          },
          true},
         {"prices past the element cap",

@@ -40,7 +40,8 @@ struct Level01 {
         for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) w.frame(kDt);
     }
     float fov() { return engine::Camera::main(w)->fieldOfView; }
-    // How often each emoji mood has played over the soldiers, by mood.
+    // How often each emoji mood has played over the soldiers, by mood; a soldier not bought yet
+    // is inactive, and so are his emojis.
     std::map<std::string, int> emojis() {
         std::map<std::string, int> out;
         for (auto* m : w.findObjectsOfType<Tovik::Common::EmojiManager>())
@@ -55,7 +56,7 @@ struct Level01 {
 
 }  // namespace
 
-TEST(Level01Presentation, TheRigDrivesTheViewWidensItAtTheStartAndEasesBackOnAWinOrALoss) {
+TEST(Level01Presentation, TheRigDrivesTheViewWidensItWithEachWaveAndEasesBackOnAWinOrALoss) {
     for (bool win : {true, false}) {
         SCOPED_TRACE(win ? "win" : "loss");
         Level01 level;
@@ -63,7 +64,9 @@ TEST(Level01Presentation, TheRigDrivesTheViewWidensItAtTheStartAndEasesBackOnAWi
         EXPECT_FLOAT_EQ(level.fov(), 60);
         level.w.findObjectOfType<Tovik::Common::LevelManager>()->StartLevel();
         level.run(3);
-        EXPECT_FLOAT_EQ(level.fov(), 64);
+        EXPECT_FLOAT_EQ(level.fov(), 60);
+        level.run(5);  // the first wave has started: the view widens as the waves grow
+        EXPECT_FLOAT_EQ(level.fov(), 62);
         EXPECT_EQ(level.emojis(),
                   (std::map<std::string, int>{
                       {"cool", 0}, {"derp", 0}, {"disappointed", 0}, {"happy", 0}}));
@@ -75,7 +78,7 @@ TEST(Level01Presentation, TheRigDrivesTheViewWidensItAtTheStartAndEasesBackOnAWi
         EXPECT_FLOAT_EQ(level.fov(), 60);
         const std::string mood = win ? "happy" : "disappointed";
         for (const auto& [name, plays] : level.emojis())
-            EXPECT_EQ(plays, name == mood ? 3 : 0) << name;
+            EXPECT_EQ(plays, name == mood ? 1 : 0) << name;  // over the one soldier standing
     }
 }
 

@@ -46,7 +46,7 @@ Value readOne(const OpInfo& op, const ParamInfo& param, const Json& a, LoadConte
             return a.get<int>();
         case ArgKind::Float:
             want(a.is_number());
-            return a.get<float>();
+            return detail::toFloat(a, path);
         case ArgKind::String:
             want(a.is_string());
             return a.get<std::string>();

@@ -36,7 +36,8 @@ float number(const Json& j, const char* key, LoadContext&, const std::string& p,
 
 float toFloat(const Json& j, const std::string& p) {
     const double d = j.get<double>();
-    if (!(d >= -FLT_MAX && d <= FLT_MAX)) LoadContext::fail(p, "expected a number that fits a float");
+    if (!(d >= -FLT_MAX && d <= FLT_MAX))
+        LoadContext::fail(p, "expected a number that fits a float");
     return static_cast<float>(d);
 }
 

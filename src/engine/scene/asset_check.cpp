@@ -51,8 +51,9 @@ AssetCheckReport checkAssetFolder(const std::filesystem::path& root) {
         // A folder (or a link to one) named as a description file is where the game would look
         // for that scene, template or data asset: it must be reported, not passed over.
         const std::string folder = rel.parent_path().generic_string();
-        const bool describedName = (folder == "scenes" || folder == "templates" ||
-                                    folder == "data") && rel.extension() == ".json";
+        const bool describedName =
+            (folder == "scenes" || folder == "templates" || folder == "data") &&
+            rel.extension() == ".json";
         if (!entry.is_directory() || describedName) files.push_back(rel);
     }
     std::sort(files.begin(), files.end());
@@ -67,7 +68,8 @@ AssetCheckReport checkAssetFolder(const std::filesystem::path& root) {
         }
         if (described) {
             if (fs::is_directory(root / rel)) {
-                report.problems.push_back(shown + ": a folder, not a file; the game never reads it");
+                report.problems.push_back(shown +
+                                          ": a folder, not a file; the game never reads it");
                 continue;
             }
             if (!fs::is_regular_file(root / rel) || rel.extension() != ".json") {

@@ -25,8 +25,8 @@ std::string Nested(int depth) {
 
 // A scene of one object with one component's fields.
 std::string SceneWith(const std::string& type, const std::string& fields) {
-    return R"({"objects": [{"name": "A", "components": [{"type": ")" + type +
-           R"(", "fields": )" + fields + "}]}]}";
+    return R"({"objects": [{"name": "A", "components": [{"type": ")" + type + R"(", "fields": )" +
+           fields + "}]}]}";
 }
 
 // `depth` objects, each the only child of the one before.
@@ -86,8 +86,8 @@ TEST(DescriptionLimits, EachFileAtALimitPassesAndPastItIsRefused) {
          R"({"type": "NoSuchTable", "fields": {"x": -1e999}})", "a number out of range"},
         {"children nested past the limit", "scenes/S.json", ChainOfChildren(15000),
          "nested deeper than"},
-        {"children nested to the limit", "scenes/S.json", ChainOfChildren(limits::kJsonDepth / 2 - 1),
-         ""},
+        {"children nested to the limit", "scenes/S.json",
+         ChainOfChildren(limits::kJsonDepth / 2 - 1), ""},
         {"the most cells", "scenes/S.json", SceneWith("MergeGrid", R"({"cellCount": 1000})"), ""},
         {"too many cells", "scenes/S.json", SceneWith("MergeGrid", R"({"cellCount": 2147483647})"),
          "fields.cellCount: expected a whole number from 0 to 1000"},
@@ -125,8 +125,10 @@ TEST(DescriptionLimits, AFolderOrALinkToOneInPlaceOfASceneIsReported) {
                                  folder.dir.path() / "scenes/Linked.json");
     const engine::AssetCheckReport report = engine::checkAssetFolder(folder.dir.path());
     ASSERT_EQ(report.problems.size(), 2u);
-    EXPECT_EQ(report.problems[0], "scenes/Folder.json: a folder, not a file; the game never reads it");
-    EXPECT_EQ(report.problems[1], "scenes/Linked.json: a folder, not a file; the game never reads it");
+    EXPECT_EQ(report.problems[0],
+              "scenes/Folder.json: a folder, not a file; the game never reads it");
+    EXPECT_EQ(report.problems[1],
+              "scenes/Linked.json: a folder, not a file; the game never reads it");
 }
 
 TEST(DescriptionLimits, ADeepSceneLoadedAtRunTimeLeavesTheRunningOne) {

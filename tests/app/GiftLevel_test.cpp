@@ -1,0 +1,97 @@
+// The gift button in the real executable: a box at once on a first run, the countdown on the
+// button, a box that opens under the finger before it lifts, and the grid file keeping the box
+// until the next save.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/NrbfCodec.h"
+#include "test_support/base64_decode.h"
+#include "test_support/driver_process.h"
+#include "test_support/temp_dir.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kGift = "HUD/Shop/GiftButton";
+
+class Game {
+  public:
+    explicit Game(const TempDir& data)
+        : d_({"--headless", "--driver", "--assets", HOLDFAST_ASSETS_DIR, "--data-dir",
+              data.path().string()}) {}
+
+    json send(const json& c) {
+        json a = d_.send(c);
+        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
+        return a;
+    }
+    void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
+    json get(const std::string& path, const std::string& component, const std::string& field) {
+        return send(
+            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+    }
+    std::vector<std::string> tokens() {
+        return send({{"cmd", "find"}, {"tag", "UIBall"}})["paths"].get<std::vector<std::string>>();
+    }
+    std::vector<std::pair<int, int>> savedGrid() {
+        json f = send({{"cmd", "file"}, {"name", "grid.tovik"}});
+        if (f["exists"] != true) return {};
+        const std::vector<std::uint8_t> bytes = base64Decode(f["base64"].get<std::string>());
+        auto read = Tovik::Common::NrbfCodec::ReadGridData(bytes);
+        std::vector<std::pair<int, int>> out;
+        if (read.record && read.record->currentGrid)
+            for (const auto& e : read.record->currentGrid->Entries()) out.push_back(e);
+        return out;
+    }
+    void quit() {
+        send({{"cmd", "quit"}});
+        EXPECT_EQ(d_.wait(), 0);
+    }
+
+  private:
+    DriverProcess d_;
+};
+
+}  // namespace
+
+TEST(GiftLevel, TheFirstGiftComesAtOnceAndItsBoxOpensUnderTheFinger) {
+    TempDir data;
+    Game game(data);
+    game.frames(90);
+    EXPECT_EQ(game.get(kGift + "/Label", "Text", "text"), "GIFT");
+
+    game.send({{"cmd", "click"}, {"path", kGift}});
+    game.frames(2);
+    const json settings = game.send({{"cmd", "settings"}})["settings"];
+    EXPECT_EQ(settings["giftCooldown"]["value"], 90);  // the level's 60 s, plus 30
+    EXPECT_EQ(game.get(kGift + "/Label", "Text", "text"), "1:30");
+    EXPECT_EQ(game.get(kGift, "Button", "interactable"), false);
+
+    std::vector<std::string> tokens = game.tokens();
+    ASSERT_EQ(tokens.size(), 1u);
+    ASSERT_EQ(game.get(tokens[0], "CellElementController", "power"), 0);
+    const int inside = game.get(tokens[0], "GiftBox", "power").get<int>();
+    EXPECT_TRUE(inside == 1 || inside == 2) << inside;
+    const std::vector<std::pair<int, int>> saved = game.savedGrid();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].second, 0);
+    const json cell = game.get(tokens[0], "CellElementController", "_gridCell");
+
+    const json at = game.send({{"cmd", "screen"}, {"path", tokens[0]}});
+    game.send({{"cmd", "touch"}, {"id", 1}, {"phase", "began"}, {"x", at["x"]}, {"y", at["y"]}});
+    game.frames(2);
+    tokens = game.tokens();  // the finger is still down
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(game.get(tokens[0], "CellElementController", "power"), inside);
+    game.send({{"cmd", "touch"}, {"id", 1}, {"phase", "ended"}, {"x", at["x"]}, {"y", at["y"]}});
+    game.frames(20);
+    tokens = game.tokens();
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(game.get(tokens[0], "CellElementController", "power"), inside);
+    EXPECT_EQ(game.get(tokens[0], "CellElementController", "_gridCell"), cell);
+    EXPECT_EQ(game.savedGrid(), saved);  // not saved by the opening
+    game.quit();
+}
