@@ -40,7 +40,8 @@ struct Level01 {
         for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) w.frame(kDt);
     }
     float fov() { return engine::Camera::main(w)->fieldOfView; }
-    // How often each emoji mood has played over the soldiers, by mood.
+    // How often each emoji mood has played over the soldiers, by mood; a soldier not bought yet
+    // is inactive, and so are his emojis.
     std::map<std::string, int> emojis() {
         std::map<std::string, int> out;
         for (auto* m : w.findObjectsOfType<Tovik::Common::EmojiManager>())
@@ -77,7 +78,7 @@ TEST(Level01Presentation, TheRigDrivesTheViewWidensItWithEachWaveAndEasesBackOnA
         EXPECT_FLOAT_EQ(level.fov(), 60);
         const std::string mood = win ? "happy" : "disappointed";
         for (const auto& [name, plays] : level.emojis())
-            EXPECT_EQ(plays, name == mood ? 3 : 0) << name;
+            EXPECT_EQ(plays, name == mood ? 1 : 0) << name;  // over the one soldier standing
     }
 }
 
