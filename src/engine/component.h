@@ -55,9 +55,12 @@ class Component : public Reflected {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The empty frame calls note that they ran, so the world stops walking this component for
+    // that call: most components override none of them. An override must therefore not call
+    // these base versions (they do nothing anyway).
+    virtual void Update() { idleCalls_ |= kIdleUpdate; }
+    virtual void FixedUpdate() { idleCalls_ |= kIdleFixedUpdate; }
+    virtual void LateUpdate() { idleCalls_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -87,6 +90,8 @@ class Component : public Reflected {
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;  // OnDestroy has run
+    static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t idleCalls_ = 0;  // frame calls found not overridden
 };
 
 }  // namespace engine

@@ -37,6 +37,9 @@ World::~World() {
     for (auto& s : systems_) s.reset();
     services_.clear();
     components_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    lateUpdaters_.clear();
     pendingStarts_.clear();
     objects_.clear();
     templates_.clear();
@@ -84,7 +87,7 @@ void World::adopt(std::unique_ptr<GameObject> object, Transform* parent) {
     if (o.template_) {
         templates_.emplace("#" + std::to_string(nextSeq_++), std::move(object));
     } else {
-        for (auto& c : o.components_) components_.push_back(c.get());
+        for (auto& c : o.components_) track(c.get());
         objects_.push_back(std::move(object));
         if (!parent) rootOrder_.push_back(&o);
         if (building()) builtRoots_.push_back(&o);
@@ -98,7 +101,7 @@ void World::attachComponent(GameObject& o, std::unique_ptr<Component> c) {
     ref.seq_ = nextSeq_++;
     o.components_.push_back(std::move(c));
     if (!o.registered_ || o.template_) return;  // adopt() registers an object's first components
-    components_.push_back(&ref);
+    track(&ref);
     if (o.activeInHierarchy_ && !building()) wakeComponent(ref);
 }
 
@@ -263,6 +266,9 @@ void World::carryOutDestructions() {
     // Compact once: lists first (they hold plain pointers), then free the objects.
     auto dead = [](const Component* c) { return !c->alive(); };
     std::erase_if(components_, dead);
+    std::erase_if(updaters_, dead);
+    std::erase_if(fixedUpdaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
     std::erase_if(pendingStarts_, dead);
     std::erase_if(rootOrder_, [](const GameObject* o) { return !o->alive(); });
     for (auto& o : objects_)
@@ -530,7 +536,7 @@ void World::frame(float realDelta) {
 
     // Components created since the last pass start before their first Update.
     runPendingStarts();
-    callEachLive("Update", &Component::Update);
+    callEachLive("Update", updaters_, Component::kIdleUpdate, &Component::Update);
 
     // Routines and delayed calls see this frame's Update results.
     routines_.resume(time_, log_);
@@ -542,7 +548,7 @@ void World::frame(float realDelta) {
     runSystem(FrameSlot::Animators, [&](System& s) { s.advance(dt, realDelta); });
 
     // LateUpdate: followers read final positions.
-    callEachLive("LateUpdate", &Component::LateUpdate);
+    callEachLive("LateUpdate", lateUpdaters_, Component::kIdleLateUpdate, &Component::LateUpdate);
 
     // The late pass reads where everything ended up this frame.
     runSystem(FrameSlot::CameraRig, [&](System& s) { s.lateAdvance(dt, realDelta); });
@@ -581,12 +587,28 @@ void World::runPhysicsSteps() {
     }
 }
 
-void World::callEachLive(const char* what, void (Component::*call)()) {
-    // Components added during the pass wait for the next one.
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+void World::track(Component* c) {
+    components_.push_back(c);
+    updaters_.push_back(c);
+    fixedUpdaters_.push_back(c);
+    lateUpdaters_.push_back(c);
+}
+
+void World::callEachLive(const char* what, std::vector<Component*>& list, std::uint8_t idleBit,
+                         void (Component::*call)()) {
+    // Components added during the pass wait for the next one. The list is compacted as it is
+    // walked: a call may append to it (so indices, not iterators), never shorten it, since
+    // destructions wait for the end of the frame.
+    const std::size_t n = list.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
         if (c->live_ && c->started_) guarded(log_, *c, what, [&] { (c->*call)(); });
+        if (!(c->idleCalls_ & idleBit)) list[kept++] = c;
     }
+    if (kept < n)
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+                   list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void World::runFixedStep() {
@@ -595,7 +617,8 @@ void World::runFixedStep() {
     time_.deltaTime = Time::kFixedDelta;
     time_.fixedTime += Time::kFixedDelta;
     runPendingStarts();
-    callEachLive("FixedUpdate", &Component::FixedUpdate);
+    callEachLive("FixedUpdate", fixedUpdaters_, Component::kIdleFixedUpdate,
+                 &Component::FixedUpdate);
     // Physics-step tweens move what this step's contacts must see.
     runSystem(FrameSlot::Tweens, [](System& s) { s.beforePhysics(Time::kFixedDelta); });
     runSystem(FrameSlot::Physics, [](System& s) { s.physicsStep(Time::kFixedDelta); });

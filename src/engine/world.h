@@ -218,9 +218,12 @@ class World {
     void runPhysicsSteps();
     void runFixedStep();
     void runDelayedCalls();
-    // Calls `call` on every live, started component that existed when the pass began, in
-    // creation order; an exception is logged against the component and the pass goes on.
-    void callEachLive(const char* what, void (Component::*call)());
+    // Calls `call` on every live, started component of `list` that existed when the pass began,
+    // in creation order; an exception is logged against the component and the pass goes on.
+    // Components found not to override the call (`idleBit`) leave the list as it is walked.
+    void track(Component* c);  // a new live-world component joins the store and the call lists
+    void callEachLive(const char* what, std::vector<Component*>& list, std::uint8_t idleBit,
+                      void (Component::*call)());
     // Runs `hook` on the system in `slot`, if the world has one.
     template <class F>
     void runSystem(FrameSlot slot, F&& hook) {
@@ -248,6 +251,8 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> rootOrder_;                // roots in order, survivors included
     std::vector<Component*> components_;                // every component, creation order
+    // The components each frame call may still reach, creation order (subsets of components_).
+    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
     std::vector<Component*> pendingStarts_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
