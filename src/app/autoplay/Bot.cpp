@@ -263,14 +263,19 @@ LevelResult Bot::playLevel(double limit) {
 
 std::string Bot::continueToNextScene() {
     const std::string was = currentScene();
+    bool toNext = false;
     for (int chunk = 0; chunk < 60; ++chunk) {
-        if (pressable(kNext))
+        if (pressable(kNext)) {
             tapOn(kNext);
-        else if (pressable(kRestart))
+            toNext = true;
+        } else if (pressable(kRestart)) {
             tapOn(kRestart);
+        }
         wait(10);
         const std::string now = currentScene();
-        if (now != was || (!shown("HUD/WinPanel") && !shown("HUD/GameOverMenu"))) {
+        // The win panel goes as the fade-out begins, a second before the next level is there.
+        const bool panelsGone = !shown("HUD/WinPanel") && !shown("HUD/GameOverMenu");
+        if (now != was || (panelsGone && !toNext)) {
             wait(2);
             return now;
         }
