@@ -72,9 +72,16 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
             return false;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is what a browser offers: OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -102,8 +109,13 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     pinDriverLibraries();
+#ifdef __EMSCRIPTEN__
+    if (epoxy_gl_version() < 30) {
+        error = "WebGL2 is needed";
+#else
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 or later is needed";
+#endif
         close();
         return false;
     }

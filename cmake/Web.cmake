@@ -1,0 +1,31 @@
+# The browser build: libraries from tools/web-deps.sh's prefix, the libc++ shims ahead of the
+# standard headers, WebGL2 and the browser's persistent file system.
+set(HOLDFAST_WEB_PREFIX "$ENV{HOLDFAST_WEB_PREFIX}" CACHE PATH "tools/web-deps.sh's prefix")
+list(PREPEND CMAKE_FIND_ROOT_PATH "${HOLDFAST_WEB_PREFIX}")
+list(PREPEND CMAKE_PREFIX_PATH "${HOLDFAST_WEB_PREFIX}")
+
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/shims")
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+if(NOT TARGET SDL2::SDL2 AND TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+endif()
+if(NOT TARGET SDL2_ttf::SDL2_ttf AND TARGET SDL2_ttf::SDL2_ttf-static)
+  add_library(SDL2_ttf::SDL2_ttf ALIAS SDL2_ttf::SDL2_ttf-static)
+endif()
+
+# Debian's header-only libraries serve both targets: point the finders at /usr as well.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr)
+add_library(holdfast_web_stb INTERFACE)
+target_include_directories(holdfast_web_stb SYSTEM INTERFACE /usr/include/stb)
+add_library(PkgConfig::STB ALIAS holdfast_web_stb)
+# WebGL needs no loader and the fonts are packed into the build, so these stand empty.
+add_library(holdfast_web_none INTERFACE)
+add_library(PkgConfig::EPOXY ALIAS holdfast_web_none)
+add_library(PkgConfig::FONTCONFIG ALIAS holdfast_web_none)
+
+add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
