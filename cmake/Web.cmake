@@ -14,11 +14,31 @@ if(NOT TARGET SDL2_ttf::SDL2_ttf AND TARGET SDL2_ttf::SDL2_ttf-static)
   add_library(SDL2_ttf::SDL2_ttf ALIAS SDL2_ttf::SDL2_ttf-static)
 endif()
 
-# Debian's header-only libraries serve both targets: point the finders at /usr as well.
-list(APPEND CMAKE_FIND_ROOT_PATH /usr)
-add_library(holdfast_web_stb INTERFACE)
-target_include_directories(holdfast_web_stb SYSTEM INTERFACE /usr/include/stb)
+# Debian's header-only libraries, through the prefix's own folder of links to them.
+set(HOLDFAST_WEB_HEADERS "${HOLDFAST_WEB_PREFIX}/include/debian")
+function(holdfast_web_headers name)
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} SYSTEM INTERFACE ${HOLDFAST_WEB_HEADERS} ${ARGN})
+endfunction()
+holdfast_web_headers(holdfast_web_glm)
+add_library(glm::glm ALIAS holdfast_web_glm)
+holdfast_web_headers(holdfast_web_json)
+add_library(nlohmann_json::nlohmann_json ALIAS holdfast_web_json)
+holdfast_web_headers(holdfast_web_cli11)
+add_library(CLI11::CLI11 ALIAS holdfast_web_cli11)
+holdfast_web_headers(holdfast_web_stb ${HOLDFAST_WEB_HEADERS}/stb)
 add_library(PkgConfig::STB ALIAS holdfast_web_stb)
+# Debian builds spdlog and fmt as shared libraries; here they compile into the game instead.
+holdfast_web_headers(holdfast_web_spdlog)
+target_compile_definitions(holdfast_web_spdlog INTERFACE SPDLOG_HEADER_ONLY SPDLOG_FMT_EXTERNAL
+  FMT_HEADER_ONLY)
+add_library(spdlog::spdlog ALIAS holdfast_web_spdlog)
+
+add_library(holdfast_bullet INTERFACE)
+target_include_directories(holdfast_bullet SYSTEM INTERFACE "${HOLDFAST_WEB_PREFIX}/include/bullet")
+target_link_libraries(holdfast_bullet INTERFACE "${HOLDFAST_WEB_PREFIX}/lib/libBulletDynamics.a"
+  "${HOLDFAST_WEB_PREFIX}/lib/libBulletCollision.a" "${HOLDFAST_WEB_PREFIX}/lib/libLinearMath.a")
+
 # WebGL needs no loader and the fonts are packed into the build, so these stand empty.
 add_library(holdfast_web_none INTERFACE)
 add_library(PkgConfig::EPOXY ALIAS holdfast_web_none)
@@ -27,5 +47,5 @@ add_library(PkgConfig::FONTCONFIG ALIAS holdfast_web_none)
 add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets"
-  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")

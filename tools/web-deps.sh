@@ -11,7 +11,17 @@ PREFIX="$CACHE/prefix"
 JOBS="${HOLDFAST_JOBS:-4}"
 STAMP="$PREFIX/.holdfast-deps-1"
 
+# Debian's header-only libraries serve the browser build too, seen through a folder of their own
+# so that the machine's C library headers never shadow emscripten's.
+link_headers() {
+  mkdir -p "$PREFIX/include/debian"
+  for d in CLI fmt glm nlohmann spdlog stb tweeny; do
+    [ -d "/usr/include/$d" ] && ln -sfn "/usr/include/$d" "$PREFIX/include/debian/$d"
+  done
+}
+
 if [ -f "$STAMP" ]; then
+  link_headers
   echo "$PREFIX"
   exit 0
 fi
@@ -21,7 +31,7 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(emscripten dpkg-dev nlohmann-json3-dev libstb-dev libglm-dev libtweeny-dev
-  libspdlog-dev libfmt-dev fonts-dejavu-core chromium)
+  libspdlog-dev libfmt-dev libcli11-dev fonts-dejavu-core chromium python3)
 missing=()
 # Node may come from elsewhere than Debian; only ask apt for it when there is none.
 command -v npm >/dev/null || missing+=(npm)
@@ -85,5 +95,6 @@ build bullet "$(fetch bullet bullet)" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMO
   -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
   -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
 
+link_headers
 touch "$STAMP"
 echo "$PREFIX"
