@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what="${1:-build}"
+# Emscripten's JavaScript tools need Debian's node modules (acorn), which a Node from elsewhere
+# does not look for.
+export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 HOLDFAST_WEB_PREFIX="$(tools/web-deps.sh | tail -1)"
 export HOLDFAST_WEB_PREFIX

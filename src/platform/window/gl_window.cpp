@@ -17,6 +17,7 @@ namespace {
 // a driver unloaded before exit leaves its allocations without a name, and then the leak
 // checker of our sanitizer builds cannot tell Mesa's own leftovers from ours.
 void pinDriverLibraries() {
+#ifndef __EMSCRIPTEN__  // a browser has no driver libraries to keep
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) -> int {
             const char* name = info->dlpi_name;
@@ -28,6 +29,7 @@ void pinDriverLibraries() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 }  // namespace
