@@ -38,14 +38,17 @@ const browser = await chromium.launch({
 });
 try {
   const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
-  page.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'error') console.log('page: ' + m.text()); });
+  page.on('console', (m) => console.log('page: ' + m.text()));
+  page.on('pageerror', (e) => console.log('page error: ' + e.message));
   const cmd = (c) => page.evaluate((line) => JSON.parse(
     Module.ccall('holdfast_driver', 'string', ['string'], [line])), JSON.stringify(c));
   const ready = async () => {
     const t0 = Date.now();
-    await page.waitForFunction(() => window.Module && Module.calledRun && Module.ccall &&
+    await page.waitForFunction(() => window.holdfastStopped || window.Module && Module.calledRun && Module.ccall &&
       JSON.parse(Module.ccall('holdfast_driver', 'string', ['string'], ['{"cmd":"frames","n":0}'])).frame > 0,
-      null, { timeout: 60000 });
+      null, { timeout: 20000 });
+    const stopped = await page.evaluate(() => window.holdfastStopped);
+    if (stopped) throw new Error('the game stopped: ' + stopped);
     return Date.now() - t0;
   };
   // Screen pixels from the driver have their origin lower left; the page's are upper left.

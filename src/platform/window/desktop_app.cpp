@@ -27,6 +27,9 @@ engine::Driver* browserDriver = nullptr;
 std::string browserAnswer;
 }  // namespace
 
+// Pulls in the JavaScript helpers SDL2's audio needs (web/holdfast_library.js).
+extern "C" void holdfast_web_keep_helpers();
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* holdfast_driver(const char* line) {
     browserAnswer = browserDriver ? browserDriver->handleLine(line ? line : "")
                                   : R"({"ok":false,"error":"the game is not running"})";
@@ -235,6 +238,7 @@ int DesktopApp::run(DriverInput* input, long frames) {
     } else {
 #ifdef __EMSCRIPTEN__
         // The browser owns the loop: it calls back once per display frame and never returns here.
+        holdfast_web_keep_helpers();
         if (!driver)
             driver = std::make_unique<engine::Driver>(world_, 1.f / 60.f, [this] { frame(1.f / 60.f); });
         browserDriver = driver.release();

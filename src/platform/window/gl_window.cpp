@@ -47,7 +47,12 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool named = driver && *driver;
     // A window with nowhere to show would run on unseen, which looks like a hang.
-    if (!offscreen_ && !named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+#ifdef __EMSCRIPTEN__
+    constexpr bool kHasDisplay = true;  // the page's canvas
+#else
+    const bool kHasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+    if (!offscreen_ && !named && !kHasDisplay) {
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
