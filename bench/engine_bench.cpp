@@ -15,7 +15,6 @@ struct Idle : engine::Component {
     void On(int v) { ticks += v; }
 };
 
-
 // Each iteration is one frame, so the Time column is the per-frame cost.
 // Frames are given a delta below the physics step so that only the phase under test runs.
 constexpr float kDt = 0.01f;

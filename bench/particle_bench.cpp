@@ -10,7 +10,6 @@
 
 namespace {
 
-
 constexpr float kDt = 1.f / 60;
 
 void BM_Particles200x100(benchmark::State& state) {

@@ -32,7 +32,6 @@ double threadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-
 constexpr int kShotSteps = 50;
 
 // The lane keeps its density as it grows: 10 units wide, 1 unit of length per 20 walkers.

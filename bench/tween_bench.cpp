@@ -8,7 +8,6 @@
 
 namespace {
 
-
 constexpr float kDt = 1.f / 60;
 
 // One iteration is one frame's tween phase over 10,000 endless yoyo moves of root objects.

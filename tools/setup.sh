@@ -14,6 +14,7 @@ PACKAGES=(
   libtweeny-dev nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev locales
+  python3 python3-matplotlib
   mono-runtime mono-mcs libmono-corlib4.5-cil libmono-system4.0-cil libmono-system-core4.0-cil
 )
 

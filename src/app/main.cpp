@@ -8,18 +8,18 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/Replay.h"
 #include "app/line_reader.h"
-#include "core/AnalyticsService.h"
+#include "app/world_setup.h"
 #include "core/HapticsService.h"
 #include "engine/data_folder.h"
 #include "engine/driver/driver.h"
 #include "engine/scene/asset_check.h"
 #include "engine/scene/asset_store.h"
 #include "engine/world.h"
-#include "platform/services/AnalyticsFile.h"
 #include "platform/services/HapticsSdl.h"
 #include "platform/window/desktop_app.h"
-#include "stress/LaneStressScene.h"
 
 namespace {
 
@@ -36,13 +36,11 @@ struct Options {
     bool fullscreen = false;
     std::string size;
     bool verbose = false;
+    std::string replay;
 };
 
-// --assets, else $HOLDFAST_ASSETS, else the assets folder of the source tree this was built from.
 std::filesystem::path assetsFolder(const Options& o) {
-    if (!o.assets.empty()) return o.assets;
-    if (const char* env = std::getenv("HOLDFAST_ASSETS"); env && *env) return env;
-    return HOLDFAST_ASSETS_DIR;
+    return ::assetsFolder(o.assets);
 }
 
 int checkAssets(const Options& o) {
@@ -85,14 +83,6 @@ engine::WorldOptions worldOptions(const Options& o) {
     wo.seed = o.seed;
     wo.echoDebug = o.verbose;
     return wo;
-}
-
-// The game's platform clients for this run (analytics lines go to the data folder), and the
-// scenes made in code.
-void wireClients(engine::World& world) {
-    registerLaneStressScene(world);
-    world.service<AnalyticsService>().setClient(std::make_unique<AnalyticsFile>(
-        world.dataFolder(), [&world] { return world.time().time; }));
 }
 
 int runHeadless(const Options& o) {
@@ -176,6 +166,21 @@ int main(int argc, char** argv) {
     CLI::App* check = app.add_subcommand(
         "check-assets", "Check every scene, template and data file of the assets folder");
     check->fallthrough();
+    app.add_option("--replay", o.replay,
+                   "Play a replay file back headless (into --data-dir, new or empty, else a "
+                   "temporary folder) and check its save files");
+    autoplay::AutoplayOptions ap;
+    CLI::App* bot = app.add_subcommand(
+        "autoplay", "Play levels headless with the bot and write a balancing report");
+    bot->fallthrough();
+    bot->add_option("--levels", ap.levels, "Levels to play: N, N-M or a list (1-20)")->required();
+    bot->add_option("--runs", ap.runs, "Runs of each level for each skill (default 10)");
+    bot->add_option("--jobs", ap.jobs, "Runs played at once, each in its own process");
+    bot->add_option("--seed", ap.seed, "Seed of the first run; run k uses seed + k");
+    bot->add_option("--skill", ap.skill, "casual, good or both (default good)");
+    bot->add_option("--out", ap.out, "Folder for runs.csv, summary.md and balance.png");
+    bot->add_option("--record", ap.record, "Write the run's replay file (one run, one skill)");
+    bot->add_option("--limit", ap.limit, "Seconds of game time before a level counts as lost");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -187,6 +192,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*check) return checkAssets(o);
+    if (*bot) {
+        ap.assets = o.assets;
+        return autoplay::runAutoplay(ap);
+    }
+    if (!o.replay.empty()) return autoplay::runReplay(o.replay, o.assets, o.dataDir);
     if (app.count("--frames") && o.frames < 0) {
         std::fprintf(stderr, "holdfast: --frames: expected a whole number of 0 or more\n");
         return 2;

@@ -9,9 +9,7 @@
 HOLDFAST_REGISTER_COMPONENT(CellLayout);
 
 void CellLayout::Reflect(engine::TypeBuilder<CellLayout>& t) {
-    t.field("columns", &CellLayout::columns)
-        .within(1, 100)
-        .field("spacing", &CellLayout::spacing);
+    t.field("columns", &CellLayout::columns).within(1, 100).field("spacing", &CellLayout::spacing);
     t.op("Arrange", &CellLayout::Arrange);
 }
 

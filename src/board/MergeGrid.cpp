@@ -132,8 +132,8 @@ engine::Routine MergeGrid::LoadCells() {
         }
         if (!row) {
             world().log().warningf(
-                "Saved power {} in cell {} has no element in the merge table; it is dropped",
-                power, index);
+                "Saved power {} in cell {} has no element in the merge table; it is dropped", power,
+                index);
             continue;
         }
         // Until its element takes it, a saved cell takes neither purchases nor drops.

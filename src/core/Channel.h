@@ -25,7 +25,7 @@
 
 template <class... Args>
 class Channel {
-public:
+  public:
     Channel() = default;
     // A copy (a template's copy) carries the persistent bindings only, as code listeners belong
     // to the live object that added them.
@@ -54,7 +54,9 @@ public:
     void remove(C* owner, R (C::*fn)(P...)) {
         const Id id = idOf(fn);
         auto& v = writable();
-        std::erase_if(v, [&](const Listener& l) { return l.owner == owner && l.hasId && l.id.bytes == id.bytes; });
+        std::erase_if(v, [&](const Listener& l) {
+            return l.owner == owner && l.hasId && l.id.bytes == id.bytes;
+        });
     }
 
     // A listener that lives as long as `owner` (any handled object); removable with removeOwner.
@@ -104,7 +106,7 @@ public:
     // Registrations held, the skipped ones of destroyed owners included (tests of pruning).
     std::size_t registrationCount() const { return list_ ? list_->size() : 0; }
 
-private:
+  private:
     struct Id {
         std::array<unsigned char, 2 * sizeof(void*)> bytes{};
     };
@@ -127,8 +129,10 @@ private:
 
     // The list to change: copied first if a raise is walking it.
     std::vector<Listener>& writable() {
-        if (!list_) list_ = std::make_shared<std::vector<Listener>>();
-        else if (list_.use_count() > 1) list_ = std::make_shared<std::vector<Listener>>(*list_);
+        if (!list_)
+            list_ = std::make_shared<std::vector<Listener>>();
+        else if (list_.use_count() > 1)
+            list_ = std::make_shared<std::vector<Listener>>(*list_);
         return *list_;
     }
     void prune() {
@@ -163,7 +167,8 @@ struct engine::FieldCodec<Channel<Args...>> {
     static Json toJson(const Channel<Args...>& c, const WriteContext& ctx) {
         return FieldCodec<Bindings>::toJson(c.bindings, ctx);
     }
-    static void fromJson(Channel<Args...>& c, const Json& j, LoadContext& ctx, const std::string& p) {
+    static void fromJson(Channel<Args...>& c, const Json& j, LoadContext& ctx,
+                         const std::string& p) {
         FieldCodec<Bindings>::fromJson(c.bindings, j, ctx, p);
     }
     static void copy(const Channel<Args...>& s, Channel<Args...>& d, const CloneMap& map) {

@@ -38,6 +38,7 @@ class Enemy : public engine::Component, public EnemyChannels {
     // The walk, with both positions taken now. Called by the spawner before Start.
     void StartMoving();
     void TakeDamage(int damage);
+    int Health() const { return _health; }  // hit points left
     void GameOver();
 
     void Start() override;

@@ -27,6 +27,7 @@ void EnemySpawner::Reflect(engine::TypeBuilder<EnemySpawner>& t) {
         .field("enemyFast", &EnemySpawner::enemyFast)
         .field("enemyBig", &EnemySpawner::enemyBig)
         .field("enemyVest", &EnemySpawner::enemyVest)
+        .field("boss", &EnemySpawner::boss)
         .field("enemyCounts", &EnemySpawner::enemyCounts)
         .field("randomSpawnPointsParent", &EnemySpawner::randomSpawnPointsParent)
         .field("standardSpawnPointsParent", &EnemySpawner::standardSpawnPointsParent)
@@ -86,6 +87,7 @@ engine::Routine EnemySpawner::StandardWave() {
         enemyMoveTime += cooldown;
     }
     _waveCounter -= 1;
+    SendBoss();
 }
 
 engine::Routine EnemySpawner::MixedWave() {
@@ -103,6 +105,16 @@ engine::Routine EnemySpawner::MixedWave() {
         if (engine::Transform* point = _standardSpawnPoints[i].get()) SpawnMixed(*point);
     }
     _waveCounter -= 1;
+    SendBoss();
+}
+
+void EnemySpawner::SendBoss() {
+    // Once, behind the walkers of the wave that ends the count, from the middle of the line.
+    if (_waveCounter > 0 || _bossSent || !boss.get() || _standardSpawnPoints.empty()) return;
+    engine::Transform* point = _standardSpawnPoints[_standardSpawnPoints.size() / 2].get();
+    if (!point) return;
+    _bossSent = true;
+    Register(boss, point->position() + glm::vec3(0, 0, 1), enemyMoveTime + cooldown);
 }
 
 void EnemySpawner::SpawnMixed(engine::Transform& point) {
@@ -157,6 +169,8 @@ void EnemySpawner::Register(const engine::Handle<engine::GameObject>& kind, glm:
         return;
     }
     engine::GameObject& copy = world().instantiate(*source, position, glm::quat(1, 0, 0, 0));
+    // A walker may wait in the scene, switched off, for its turn (a level's own boss).
+    if (!copy.activeSelf()) copy.setActive(true);
     Enemy* walker = copy.getComponent<Enemy>();
     if (!walker) {
         world().log().errorf("EnemySpawner: template {} has no Enemy", source->name());

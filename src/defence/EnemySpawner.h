@@ -28,7 +28,9 @@ class EnemySpawner : public engine::Component, public EnemySpawnerChannels {
     engine::Handle<engine::GameObject> enemyFast;  // kind 1
     engine::Handle<engine::GameObject> enemyBig;   // kind 2
     engine::Handle<engine::GameObject> enemyVest;  // kind 3 and up
-    std::vector<int> enemyCounts;                  // mixed waves: budget per kind
+    // Walks in after the last wave's walkers when set: the level's boss.
+    engine::Handle<engine::GameObject> boss;
+    std::vector<int> enemyCounts;  // mixed waves: budget per kind
     engine::Handle<engine::GameObject> randomSpawnPointsParent;
     engine::Handle<engine::GameObject> standardSpawnPointsParent;
     float cooldown = 0;
@@ -55,6 +57,7 @@ class EnemySpawner : public engine::Component, public EnemySpawnerChannels {
     void Register(const engine::Handle<engine::GameObject>& kind, glm::vec3 position,
                   float moveTime);
     void RemoveEnemy(engine::Handle<Enemy> _enemy);
+    void SendBoss();
     float Now() const;
 
     std::vector<engine::Handle<engine::Transform>> _randomSpawnPoints;
@@ -66,6 +69,7 @@ class EnemySpawner : public engine::Component, public EnemySpawnerChannels {
     float _fastEnemyOffsetCache = -1;
     float _fastEnemySpeed = 5;
     // Scene faults are told once, not every wave.
+    bool _bossSent = false;
     bool _reportedNoBudget = false;
     bool _reportedNoRandomPoints = false;
 };

@@ -8,11 +8,11 @@
 namespace engine {
 
 class Asset : public Reflected {
-public:
+  public:
     const std::string& assetName() const { return assetName_; }
     void setAssetName(std::string n) { assetName_ = std::move(n); }
 
-private:
+  private:
     std::string assetName_;
 };
 

@@ -7,8 +7,8 @@ namespace engine {
 
 void assertionFailed(const char* file, int line, const char* condition,
                      const std::string& message) {
-    throw AssertionFailed(fmt::format("{}:{}: assertion failed: {} ({})", file, line, condition,
-                                      message));
+    throw AssertionFailed(
+        fmt::format("{}:{}: assertion failed: {} ({})", file, line, condition, message));
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 class AssertionFailed : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
@@ -26,8 +26,8 @@ public:
 #ifdef NDEBUG
 #define HOLDFAST_ASSERT(condition, message) static_cast<void>(0)
 #else
-#define HOLDFAST_ASSERT(condition, message)                                                 \
-    do {                                                                                    \
+#define HOLDFAST_ASSERT(condition, message)                                                   \
+    do {                                                                                      \
         if (!(condition)) ::engine::assertionFailed(__FILE__, __LINE__, #condition, message); \
     } while (false)
 #endif

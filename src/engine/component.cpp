@@ -12,8 +12,12 @@ HOLDFAST_REGISTER_COMPONENT(Component);
 // shows it registers it with enabledField().
 void Component::Reflect(TypeBuilder<Component>&) {}
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -32,8 +36,12 @@ RoutineId Component::startRoutine(Routine routine) {
     return w.routines().start(*this, std::move(routine), w.time(), w.log());
 }
 
-void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
-void Component::stopAllRoutines() { world().routines().stopAll(*this); }
+void Component::stopRoutine(RoutineId id) {
+    world().routines().stop(id);
+}
+void Component::stopAllRoutines() {
+    world().routines().stopAll(*this);
+}
 
 void Component::invoke(std::string_view op, float delay) {
     world().invokeLater(*this, std::string(op), delay);

@@ -3,7 +3,8 @@
 // Lifecycle of one component (the world's frame decides when):
 //   created → Awake (first time its object is active in the hierarchy, even if disabled)
 //   → OnEnable (each time it becomes enabled and active) → Start (once, before its first Update,
-//   only while enabled) → Update / FixedUpdate / LateUpdate → trigger calls → OnDisable → OnDestroy.
+//   only while enabled) → Update / FixedUpdate / LateUpdate → trigger calls → OnDisable →
+//   OnDestroy.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ class World;
 class Collider;
 
 class Component : public Reflected {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
     Component(const Component&) = delete;
@@ -73,7 +74,7 @@ public:
 
     std::uint64_t creationOrder() const { return seq_; }
 
-private:
+  private:
     friend class World;
     friend class GameObject;
 

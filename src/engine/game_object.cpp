@@ -19,7 +19,9 @@ void GameObject::setActive(bool active) {
     if (registered_) world_.refreshActive(*this);
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) { world_.attachComponent(*this, std::move(c)); }
+void GameObject::attach(std::unique_ptr<Component> c) {
+    world_.attachComponent(*this, std::move(c));
+}
 
 Component& GameObject::addComponent(const TypeInfo& type) {
     if (!type.create || type.kind != TypeKind::Component)

@@ -15,7 +15,7 @@ namespace engine {
 class World;
 
 class GameObject : public Handled {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -80,7 +80,7 @@ public:
     bool isTemplate() const { return template_; }
     bool destroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
 
@@ -115,7 +115,8 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy_ && !template_) return out;
     for (T* t : getComponents<T>()) out.push_back(t);
     for (Transform* child : transform_->children())
-        for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (T* t : child->gameObject().getComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -13,14 +13,14 @@
 namespace engine {
 
 class DeadHandleError : public std::logic_error {
-public:
+  public:
     DeadHandleError() : std::logic_error("dereferenced a handle whose object was destroyed") {}
 };
 
 // Base of everything a handle can point at. The life token is owned here and released when the
 // target is destroyed, so every handle to it expires at that moment, whatever else holds it.
 class Handled {
-public:
+  public:
     Handled() : life_(std::make_shared<char>(0)) {}
     Handled(const Handled&) : Handled() {}  // a copy is a new identity
     Handled& operator=(const Handled&) { return *this; }
@@ -42,7 +42,7 @@ public:
         gone_.emplace_back(key, std::move(fn));
     }
 
-protected:
+  protected:
     // Called by the engine once destruction has been carried out.
     void releaseLife() {
         life_.reset();
@@ -51,14 +51,14 @@ protected:
         for (auto& [key, fn] : gone) fn();
     }
 
-private:
+  private:
     std::shared_ptr<char> life_;
     mutable std::vector<std::pair<const void*, std::function<void()>>> gone_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : ptr_(target) {
@@ -66,8 +66,8 @@ public:
     }
     Handle(T& target) : Handle(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : life_(other.life_), ptr_(other.ptr_) {}
 
     // The target, or nullptr once it has been destroyed.
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
@@ -92,7 +92,7 @@ public:
     // The address the handle was made from, live or not; for identity maps only, never to deref.
     const void* identity() const { return ptr_; }
 
-private:
+  private:
     template <class U>
     friend class Handle;
 

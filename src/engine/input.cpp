@@ -9,7 +9,9 @@ namespace {
 constexpr const char* kPhaseNames[] = {"began", "moved", "stationary", "ended", "cancelled"};
 }
 
-const char* touchPhaseName(TouchPhase phase) { return kPhaseNames[static_cast<int>(phase)]; }
+const char* touchPhaseName(TouchPhase phase) {
+    return kPhaseNames[static_cast<int>(phase)];
+}
 
 bool parseTouchPhase(const char* name, TouchPhase& out) {
     for (int i = 0; i < 5; ++i)

@@ -29,7 +29,7 @@ struct InputState {
 };
 
 class Input {
-public:
+  public:
     // What happens before the next frame. Touches queue up; the mouse keeps its last state.
     void queueTouch(const Touch& t) { pendingTouches_.push_back(t); }
     void setMouse(glm::vec2 position, bool held) {
@@ -47,7 +47,7 @@ public:
     // Called by the world once per frame: the queued input becomes current.
     void snapshot();
 
-private:
+  private:
     InputState current_;
     std::vector<Touch> pendingTouches_;
     glm::vec2 pendingMousePos_{0};

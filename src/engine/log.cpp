@@ -10,8 +10,8 @@ namespace {
 // spdlog keeps its loggers in a registry of its own; one stderr logger serves every Log.
 spdlog::logger& stderrLogger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = std::make_shared<spdlog::logger>("holdfast",
-                                                  std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        auto l = std::make_shared<spdlog::logger>(
+            "holdfast", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         l->set_pattern("[%l] %v");
         l->set_level(spdlog::level::debug);
         return l;
@@ -22,10 +22,14 @@ spdlog::logger& stderrLogger() {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -38,10 +42,18 @@ void Log::write(LogLevel level, std::string_view text) {
     if (listener_) listener_(LogLine(lines_.back()));
     if (!echo_ || (level == LogLevel::Debug && !echoDebug_)) return;
     switch (level) {
-        case LogLevel::Debug: stderrLogger().debug("{}", text); break;
-        case LogLevel::Info: stderrLogger().info("{}", text); break;
-        case LogLevel::Warning: stderrLogger().warn("{}", text); break;
-        case LogLevel::Error: stderrLogger().error("{}", text); break;
+        case LogLevel::Debug:
+            stderrLogger().debug("{}", text);
+            break;
+        case LogLevel::Info:
+            stderrLogger().info("{}", text);
+            break;
+        case LogLevel::Warning:
+            stderrLogger().warn("{}", text);
+            break;
+        case LogLevel::Error:
+            stderrLogger().error("{}", text);
+            break;
     }
 }
 

@@ -23,7 +23,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     // echo: whether lines also go to standard error (tests usually turn it off); echoDebug:
     // whether debug lines do as well. Players see info and up; every line is kept either way.
     explicit Log(bool echo = true, bool echoDebug = false);
@@ -35,13 +35,17 @@ public:
     void error(std::string_view text) { write(LogLevel::Error, text); }
 
     template <class... A>
-    void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+    void infof(fmt::format_string<A...> f, A&&... a) {
+        info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
     void warningf(fmt::format_string<A...> f, A&&... a) {
         warning(fmt::format(f, std::forward<A>(a)...));
     }
     template <class... A>
-    void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+    void errorf(fmt::format_string<A...> f, A&&... a) {
+        error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     // Every line written so far, in order. Valid until the next write.
     const std::vector<LogLine>& lines() const { return lines_; }
@@ -56,7 +60,7 @@ public:
     using Listener = std::function<void(const LogLine&)>;
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     bool echo_;
     bool echoDebug_;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void reseed(std::uint64_t seed) { gen_.seed(seed); }
 
@@ -18,7 +18,7 @@ public:
     // Uniform float in [0, 1].
     float value() { return range(0.f, 1.f); }
 
-private:
+  private:
     // Our own mappings from the raw stream keep results the same across standard libraries.
     std::mt19937_64 gen_;
 };

@@ -26,7 +26,7 @@ struct WaitState {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         std::exception_ptr error;
@@ -58,7 +58,7 @@ public:
     // Hands the coroutine frame over to the scheduler.
     std::coroutine_handle<promise_type> release() { return std::exchange(h_, {}); }
 
-private:
+  private:
     std::coroutine_handle<promise_type> h_;
 };
 
@@ -81,7 +81,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resume in the next frame's routine phase.
-inline detail::WaitAwaiter nextFrame() { return {{WaitKind::NextFrame}}; }
+inline detail::WaitAwaiter nextFrame() {
+    return {{WaitKind::NextFrame}};
+}
 // Resume once `s` seconds of game time have passed (frozen while the time scale is 0).
 inline detail::WaitAwaiter seconds(float s) {
     WaitState w{WaitKind::GameTime};

@@ -60,7 +60,8 @@ bool RoutineScheduler::step(Entry& e, const Time& time, Log& log) {
             try {
                 std::rethrow_exception(h.promise().error);
             } catch (const std::exception& ex) {
-                log.errorf("exception in a routine of {}: {}", e.owner->gameObject().name(), ex.what());
+                log.errorf("exception in a routine of {}: {}", e.owner->gameObject().name(),
+                           ex.what());
             } catch (...) {
                 log.errorf("exception in a routine of {}", e.owner->gameObject().name());
             }
@@ -83,10 +84,14 @@ bool RoutineScheduler::due(const Entry& e, const Time& time) const {
     if (w.frame >= time.frameCount) return false;
     switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return time.time + kTimeSlack >= w.until;
-        case WaitKind::RealTime: return time.realTime + kTimeSlack >= w.until;
-        case WaitKind::Routine: return !running(RoutineId{w.routineId});
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return time.time + kTimeSlack >= w.until;
+        case WaitKind::RealTime:
+            return time.realTime + kTimeSlack >= w.until;
+        case WaitKind::Routine:
+            return !running(RoutineId{w.routineId});
     }
     return true;
 }
@@ -123,7 +128,8 @@ void RoutineScheduler::stopWhere(Pred pred) {
         if (std::find(running_.begin(), running_.end(), e.id) != running_.end()) {
             // It is running now: destroying its frame here would pull the stack out from under
             // it, so it ends when it next pauses.
-            if (std::find(stopAfterStep_.begin(), stopAfterStep_.end(), e.id) == stopAfterStep_.end())
+            if (std::find(stopAfterStep_.begin(), stopAfterStep_.end(), e.id) ==
+                stopAfterStep_.end())
                 stopAfterStep_.push_back(e.id);
             continue;
         }

@@ -15,7 +15,7 @@ class Log;
 struct Time;
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler() { clear(); }
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -36,7 +36,7 @@ public:
     // during the pass first resume in a later frame.
     void resume(const Time& time, Log& log);
 
-private:
+  private:
     using Handle_ = std::coroutine_handle<Routine::promise_type>;
     struct Entry {
         Handle_ h;

@@ -7,16 +7,16 @@ namespace engine {
 class World;
 
 class Service {
-public:
+  public:
     explicit Service(World& world) : world_(world) {}
     virtual ~Service() = default;
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
-protected:
+  protected:
     World& world() const { return world_; }
 
-private:
+  private:
     World& world_;
 };
 

@@ -15,7 +15,7 @@ namespace engine {
 class Log;
 
 class Settings {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
 
     // Reads `file` if it exists; a missing, empty or corrupt file gives an empty store and,
@@ -38,7 +38,7 @@ public:
     // Writes the store if it changed since the last write. Answers false (and logs) on failure.
     bool flush(Log& log);
 
-private:
+  private:
     // A float that is not finite is not stored (the file could not hold it).
     void set(const std::string& key, Value v);
     static std::optional<Value> readEntry(const nlohmann::json& entry, std::string& why);

@@ -12,18 +12,18 @@ class World;
 // One per frame system, in frame order. A new system takes a slot here and its place in
 // World::frame; a thing the frame never calls is a Service instead.
 enum class FrameSlot : std::size_t {
-    Physics,     // PhysicsWorld: inside each fixed step, after FixedUpdate
-    UiEvents,    // UiEvents: after the input snapshot (pointers), and again in the late pass
-    Tweens,      // TweenManager: physics-step tweens before the physics, the rest after routines
-    Animators,   // AnimatorSystem: after the tweens, so a tweened parameter shows this frame
-    CameraRig,   // CameraRig: late pass, first, so the UI and particles see the final camera
-    Particles,   // ParticleSimulator: late pass, after the layout
-    Audio,       // AudioSystem: late pass, last, following what the frame left playing
+    Physics,    // PhysicsWorld: inside each fixed step, after FixedUpdate
+    UiEvents,   // UiEvents: after the input snapshot (pointers), and again in the late pass
+    Tweens,     // TweenManager: physics-step tweens before the physics, the rest after routines
+    Animators,  // AnimatorSystem: after the tweens, so a tweened parameter shows this frame
+    CameraRig,  // CameraRig: late pass, first, so the UI and particles see the final camera
+    Particles,  // ParticleSimulator: late pass, after the layout
+    Audio,      // AudioSystem: late pass, last, following what the frame left playing
     Count
 };
 
 class System {
-public:
+  public:
     explicit System(World& world) : world_(world) {}
     virtual ~System() = default;
     System(const System&) = delete;
@@ -41,10 +41,10 @@ public:
     // After LateUpdate, before destructions: state the renderer and next frame read.
     virtual void lateAdvance(float /*dt*/, float /*realDt*/) {}
 
-protected:
+  protected:
     World& world() const { return world_; }
 
-private:
+  private:
     World& world_;
 };
 

@@ -19,7 +19,7 @@ struct Time {
     float deltaTime = 0;      // this frame's game delta (fixedDelta inside a physics step)
     float realDeltaTime = 0;  // this frame's unscaled delta
     float timeScale = 1;
-    double fixedTime = 0;     // game time of the last physics step
+    double fixedTime = 0;         // game time of the last physics step
     std::int64_t frameCount = 0;  // frames begun since start; the first frame is 1
     bool inFixedStep = false;
 };

@@ -85,8 +85,8 @@ void Transform::setLocalScale(const glm::vec3& s) {
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
+        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         dirty_ = false;
     }
@@ -202,8 +202,10 @@ void Transform::setSiblingIndex(int index) {
         auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
     };
-    if (parent_) move(parent_->children_, this);
-    else move(world().rootOrder_, &gameObject());
+    if (parent_)
+        move(parent_->children_, this);
+    else
+        move(world().rootOrder_, &gameObject());
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ glm::quat quatFromEuler(const glm::vec3& degrees);
 glm::vec3 eulerFromQuat(const glm::quat& q);  // each angle in [0, 360)
 
 class Transform final : public Component {
-public:
+  public:
     static void Reflect(TypeBuilder<Transform>& t);
 
     glm::vec3 localPosition() const { return localPosition_; }
@@ -64,7 +64,7 @@ public:
     // values); lets subsystems skip objects that did not move.
     std::uint64_t worldVersion() const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     void markDirty();

@@ -21,7 +21,9 @@ void guarded(Log& log, const Component& c, const char* what, F&& f) {
 }  // namespace
 
 World::World(WorldOptions options)
-    : options_(std::move(options)), log_(options_.echoLog, options_.echoDebug), random_(options_.seed) {
+    : options_(std::move(options)),
+      log_(options_.echoLog, options_.echoDebug),
+      random_(options_.seed) {
     log_.setListener(options_.logListener);
     previousCurrent_ = g_current;
     g_current = this;
@@ -45,14 +47,17 @@ World& World::current() {
     if (!g_current) throw std::logic_error("no world is running");
     return *g_current;
 }
-World* World::currentOrNull() { return g_current; }
+World* World::currentOrNull() {
+    return g_current;
+}
 
 const std::filesystem::path& World::dataFolder() {
     if (!dataFolderMade_ && !options_.dataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataFolder, ec);
-        if (ec) log_.errorf("cannot create the data folder {}: {}", options_.dataFolder.string(),
-                            ec.message());
+        if (ec)
+            log_.errorf("cannot create the data folder {}: {}", options_.dataFolder.string(),
+                        ec.message());
         dataFolderMade_ = true;
     }
     dataFolder_ = options_.dataFolder;
@@ -267,7 +272,9 @@ void World::carryOutDestructions() {
 
 // ---------------------------------------------------------------- building and copying
 
-void World::beginBuild() { ++buildDepth_; }
+void World::beginBuild() {
+    ++buildDepth_;
+}
 
 void World::endBuild() {
     if (buildDepth_ == 0) throw std::logic_error("endBuild without beginBuild");
@@ -455,9 +462,10 @@ void World::unloadScene() {
 
 bool World::loadSceneNow(const std::string& name) {
     if (inFrame_) {
-        log_.errorf("cannot load scene {} from inside a frame: use loadScene, which loads at the "
-                    "frame's end",
-                    name);
+        log_.errorf(
+            "cannot load scene {} from inside a frame: use loadScene, which loads at the "
+            "frame's end",
+            name);
         return false;
     }
     return switchScene(name);
@@ -495,13 +503,13 @@ bool World::switchScene(const std::string& name) {
 namespace {
 // Marks the world as inside a frame for as long as the frame runs, exceptions included.
 class FrameScope {
-public:
+  public:
     explicit FrameScope(bool& flag) : flag_(flag) { flag_ = true; }
     ~FrameScope() { flag_ = false; }
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
 
-private:
+  private:
     bool& flag_;
 };
 }  // namespace
@@ -596,8 +604,8 @@ void World::runFixedStep() {
 }
 
 void World::invokeLater(Component& target, std::string op, float delay) {
-    delayedCalls_.push_back({Handle<Component>(&target), std::move(op), time_.time + delay,
-                             time_.frameCount});
+    delayedCalls_.push_back(
+        {Handle<Component>(&target), std::move(op), time_.time + delay, time_.frameCount});
 }
 
 void World::runDelayedCalls() {

@@ -16,11 +16,11 @@
 // a frame is refused: it would run phases out of order and free objects under the caller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <array>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -44,12 +44,12 @@ struct WorldOptions {
     std::filesystem::path dataFolder;  // where settings and save files live; created on first use
     std::uint64_t seed = 1;
     bool echoLog = true;
-    bool echoDebug = false;  // debug lines are echoed too (--verbose); they are always kept
+    bool echoDebug = false;     // debug lines are echoed too (--verbose); they are always kept
     Log::Listener logListener;  // hears every log line as it is written
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -202,7 +202,7 @@ public:
     // Calls `op` on `target` after `delay` seconds of game time (Component::invoke).
     void invokeLater(Component& target, std::string op, float delay);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;

@@ -132,12 +132,14 @@ TEST(Level01Play, FromAnEmptyBoardToAWinWithTapsAndDragsOnly) {
     EXPECT_FALSE(player.get(soldier(0), "Soldier", "_weapon").is_null()) << "a gun in his hand";
 
     player.tap(kStart);
-    bool won = false;
+    const json field = player.at("Battlefield/Lane");  // taps there hit no token and no button
+    bool won = false, boosted = false;
     while (!won && player.time() < 300) {
         for (int i = 0; i < 10; ++i) {
-            player.send({{"cmd", "tap"}, {"x", 270}, {"y", 250}});  // taps on the field
+            player.send({{"cmd", "tap"}, {"x", field[0]}, {"y", field[1]}});
             player.frames(6);
         }
+        boosted |= player.get("HUD/TapBoost", "WeaponSpeedUp", "_tapCount").get<int>() > 0;
         ASSERT_FALSE(player.shown("GameOverMenu")) << "lost at " << player.time() << " s";
         if (player.pressable(kSoldierBuy)) player.tap(kSoldierBuy);
         player.buyWhileAffordable();
@@ -146,5 +148,6 @@ TEST(Level01Play, FromAnEmptyBoardToAWinWithTapsAndDragsOnly) {
         won = player.shown("WinPanel");
     }
     EXPECT_TRUE(won) << "no win after " << player.time() << " s";
+    EXPECT_TRUE(boosted) << "the taps built up the boost";
     player.quit();
 }

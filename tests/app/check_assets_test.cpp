@@ -1,8 +1,8 @@
 // holdfast check-assets over the project's assets and over the bad fixtures.
 #include <gtest/gtest.h>
 
-#include "test_support/driver_process.h"
 #include "engine/scene/bad_fixtures.h"
+#include "test_support/driver_process.h"
 
 TEST(CheckAssets, TheProjectsAssetsAndTheGoodFixturesPass) {
     std::string out;

@@ -223,7 +223,8 @@ TEST(Driver, SecondsRunWholeFramesOfGameTimeAndRefuseAStoppedClock) {
     a = d.send({{"cmd", "frames"}, {"n", 2}});
     EXPECT_EQ(a["frame"], 15);
     EXPECT_NEAR(a["time"].get<double>(), 1.6, 1e-5);  // game time stood still
-    expectError(d.send({{"cmd", "timescale"}, {"value", -1}}), "value: expected a time scale from 0 to 100");
+    expectError(d.send({{"cmd", "timescale"}, {"value", -1}}),
+                "value: expected a time scale from 0 to 100");
     expectError(d.send({{"cmd", "frames"}, {"n", -1}}), "n: expected a whole number of 0 or more");
     expectError(d.send({{"cmd", "frames"}, {"n", 1.5}}), "n: expected a whole number");
 }
@@ -299,18 +300,19 @@ TEST(Driver, SettingsLogAndDataFiles) {
 TEST(Driver, BadLinesAreAnsweredWithErrorsAndTheEndOfInputQuits) {
     TempDir data;
     DriverProcess d(driverArgs(data));
-    for (auto [line, part] : std::vector<std::pair<std::string, std::string>>{
-             {"not json", "malformed line"},
-             {"", "malformed line"},
-             {"[1,2]", "expected a JSON object"},
-             {R"({"n":1})", "missing \"cmd\""},
-             {R"({"cmd":"dance"})", "unknown command \"dance\""},
-             {R"({"cmd":"frames","count":3})", "frames: unknown argument \"count\" (takes n)"},
-             {R"({"cmd":"frames","n":"3"})", "frames: n: expected a whole number"},
-             {R"({"cmd":"file","name":""})", "file: name: expected a file name"},
-             {R"({"cmd":"call","path":"Board","component":"DriverProbe","op":"SetValue","arg":1e300})",
-              "expected a number that fits a float"},
-         }) {
+    for (
+        auto [line, part] : std::vector<std::pair<std::string, std::string>>{
+            {"not json", "malformed line"},
+            {"", "malformed line"},
+            {"[1,2]", "expected a JSON object"},
+            {R"({"n":1})", "missing \"cmd\""},
+            {R"({"cmd":"dance"})", "unknown command \"dance\""},
+            {R"({"cmd":"frames","count":3})", "frames: unknown argument \"count\" (takes n)"},
+            {R"({"cmd":"frames","n":"3"})", "frames: n: expected a whole number"},
+            {R"({"cmd":"file","name":""})", "file: name: expected a file name"},
+            {R"({"cmd":"call","path":"Board","component":"DriverProbe","op":"SetValue","arg":1e300})",
+             "expected a number that fits a float"},
+        }) {
         d.writeLine(line);
         expectError(json::parse(d.readLine()), part);
     }

@@ -40,7 +40,8 @@ TEST(FrontEndProcess, ScreenshotsThroughTheDriverWindowedAndOffscreen) {
     } cases[] = {
         {"windowed under Xvfb", "xvfb-run -a -s '-screen 0 720x1280x24'", "--size 270x480", 1},
         // LeakSanitizer's own tracer crashes on the EGL driver's threads as an offscreen process
-        // exits, so that child runs without the leak check (the in-process offscreen tests keep it).
+        // exits, so that child runs without the leak check (the in-process offscreen tests keep
+        // it).
         {"offscreen", "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"",
          "--offscreen --size 90x160", 5},
     };

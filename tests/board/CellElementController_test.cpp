@@ -1,8 +1,8 @@
 // Elements: taking and settling on the starting cell, and the drop rules.
 #include <gtest/gtest.h>
 
-#include "test_support/board_world.h"
 #include "engine/transform.h"
+#include "test_support/board_world.h"
 
 namespace {
 

@@ -58,10 +58,9 @@ TEST(MergeControllerDrop, WhereTheDropLandsDecidesTheMove) {
         for (int power : c.bought) l.buy({power});
         auto e = l.at(0);
         CellElementController* picked = e.get();
-        const glm::vec2 to = c.target == kEmptySpace ? emptySpace()
-                             : c.target == kOwnCellOffCentre
-                                 ? l.cellPoint(0) + glm::vec2(10, -10)
-                                 : l.cellPoint(c.targetCell);
+        const glm::vec2 to = c.target == kEmptySpace         ? emptySpace()
+                             : c.target == kOwnCellOffCentre ? l.cellPoint(0) + glm::vec2(10, -10)
+                                                             : l.cellPoint(c.targetCell);
         l.drag(l.cellPoint(0), to);
         l.frames(4);
         EXPECT_EQ(l.powers(), c.after);

@@ -1,8 +1,8 @@
 // The board: purchases into the first empty cell, joining cells, saves, and the restore.
 #include <gtest/gtest.h>
 
-#include "test_support/board_world.h"
 #include "engine/transform.h"
+#include "test_support/board_world.h"
 
 using Saved = std::vector<std::pair<int, int>>;
 

@@ -2,8 +2,8 @@
 // and the target cell held while the merge runs.
 #include <gtest/gtest.h>
 
-#include "test_support/board_world.h"
 #include "engine/transform.h"
+#include "test_support/board_world.h"
 
 namespace {
 

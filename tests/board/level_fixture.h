@@ -23,16 +23,14 @@ class BoardLevel {
   public:
     explicit BoardLevel(const std::filesystem::path& dataFolder) : world(options(dataFolder)) {
         world.service<engine::AssetStore>().open(std::filesystem::path(HOLDFAST_FIXTURES_DIR) /
-                                                "board");
+                                                 "board");
         EXPECT_TRUE(world.loadSceneNow("BoardLevel"));
         frames(2);  // the board and its cells start and are laid out
         grid = world.findWithTag("MergeGrid")->getComponent<MergeGrid>();
         world.findObjectOfType<Tovik::Common::MobileControls>()->StartGame(true);
     }
 
-    void frames(int n = 1) {
-        testkit::runFrames(world, n, 1.0f / 60.0f);
-    }
+    void frames(int n = 1) { testkit::runFrames(world, n, 1.0f / 60.0f); }
     glm::vec2 screenOf(const glm::vec3& p) const {
         return glm::vec2(engine::Camera::main(world)->worldToScreenPoint(p));
     }

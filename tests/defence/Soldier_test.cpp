@@ -3,10 +3,10 @@
 // filling a soldier cell, and the cheer on a win.
 #include <gtest/gtest.h>
 
-#include "test_support/board_world.h"
 #include "core/EnemySpawnerChannels.h"
 #include "core/WallChannels.h"
 #include "defence/soldier_fixture.h"
+#include "test_support/board_world.h"
 
 namespace {
 using S = std::vector<std::string>;

@@ -18,8 +18,8 @@
 #include "defence/Soldier.h"
 #include "defence/SoldierCell.h"
 #include "defence/SoldierManager.h"
-#include "test_support/shop_world.h"
 #include "engine/world.h"
+#include "test_support/shop_world.h"
 #include "test_support/temp_dir.h"
 
 struct SoldierOptions {

@@ -9,8 +9,8 @@
 #include "core/LocalTimeText.h"
 #include "economy/GiftBox.h"
 #include "economy/GiftCountdown.h"
-#include "test_support/shop_world.h"
 #include "flow/SaveLoadSystem.h"
+#include "test_support/shop_world.h"
 
 namespace {
 

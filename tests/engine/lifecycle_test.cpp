@@ -37,7 +37,8 @@ TEST(Lifecycle, BuiltSceneWakesInDocumentOrderThenStartsBeforeFirstUpdate) {
         EXPECT_TRUE(j.lines.empty());
     });
     ASSERT_TRUE(w.loadSceneNow("S"));
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
     j.clear();
     w.frame(1.f / 60);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"a:Start", "b:Start", "a:Update", "b:Update",

@@ -16,15 +16,15 @@ struct Journal {
 
 // Records "name:Call" for every lifecycle call; `journal` is set by the test.
 class Probe : public engine::Component {
-public:
+  public:
     static void Reflect(engine::TypeBuilder<Probe>& t);
     Journal* journal = nullptr;
     std::string label;
     int counter = 0;
-    engine::Handle<engine::GameObject> link;    // a reference that copies must remap
-    engine::Handle<Probe> peer;                 // a component reference likewise
+    engine::Handle<engine::GameObject> link;  // a reference that copies must remap
+    engine::Handle<Probe> peer;               // a component reference likewise
     std::vector<engine::Handle<engine::Transform>> parts;
-    std::function<void(Probe&)> onUpdate;      // test hook, not a registered field
+    std::function<void(Probe&)> onUpdate;  // test hook, not a registered field
 
     void note(const char* call) {
         if (journal) journal->add(label + ":" + call);
@@ -52,4 +52,3 @@ public:
     void Bump() { ++counter; }
     void Add(int n) { counter += n; }
 };
-

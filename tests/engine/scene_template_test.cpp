@@ -50,10 +50,10 @@ TEST(Templates, CopiesCarryCurrentValuesAndRemapInternalReferences) {
         auto& p = root.addComponent<Probe>();
         auto& q = label.addComponent<Probe>();
         p.label = "token";
-        p.link = &label;                  // inside the template
-        p.peer = &q;                      // inside the template
+        p.link = &label;  // inside the template
+        p.peer = &q;      // inside the template
         p.parts = {&label.transform(), &shared.transform()};
-        q.link = &shared;                 // outside: stays
+        q.link = &shared;  // outside: stays
     });
     GameObject* tmpl = w.findTemplate("Token");
     ASSERT_NE(tmpl, nullptr);
@@ -81,7 +81,8 @@ TEST(Templates, CopyAtPoseIsPlacedBeforeItWakes) {
     World w(quietWorld());
     glm::vec3 seen{-1};
     w.registerTemplate("Dot", [](World&, GameObject& root) { root.addComponent<Probe>(); });
-    GameObject& copy = w.instantiate(*w.findTemplate("Dot"), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    GameObject& copy =
+        w.instantiate(*w.findTemplate("Dot"), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
     seen = copy.transform().position();
     EXPECT_EQ(seen, glm::vec3(1, 2, 3));
 }

@@ -19,7 +19,7 @@ struct NamesWorld {
     engine::World w{quietWorld()};
     explicit NamesWorld(const std::string& folder) {
         w.service<engine::AssetStore>().open(std::string(HOLDFAST_FIXTURES_DIR) + "/names/" +
-                                            folder);
+                                             folder);
         NameGenerator::ForgetNamesList();
         w.frame(1.f / 60);  // the world is the current one from its first frame
     }

@@ -31,13 +31,13 @@ struct PhotoWorld {
     }
     // As a front end that renders: the requests come to this capturer once a frame is drawn.
     void render() {
-        w.service<ScreenshotService>().setCapturer([this](const std::filesystem::path& f, int factor,
-                                                         std::filesystem::path& written,
-                                                         std::string&) {
-            shots.push_back({f.string(), factor});
-            written = f;
-            return true;
-        });
+        w.service<ScreenshotService>().setCapturer(
+            [this](const std::filesystem::path& f, int factor, std::filesystem::path& written,
+                   std::string&) {
+                shots.push_back({f.string(), factor});
+                written = f;
+                return true;
+            });
     }
     void touchEnds(int n) {
         for (int i = 0; i < n; ++i) MobileControls::EndedTouch.raise(engine::Ray{});

@@ -11,8 +11,6 @@ namespace tw = engine::tween;
 
 namespace {
 
-
-
 PunchScale& punchable(World& w, bool onStart) {
     engine::GameObject& o = w.createObject("Enemy");
     o.transform().setLocalScale({2, 2, 2});

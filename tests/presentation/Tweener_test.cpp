@@ -13,8 +13,6 @@ namespace tw = engine::tween;
 
 namespace {
 
-
-
 // An inactive object carrying a Tweener, so a test sets its flags before the first enable.
 Tweener& tweenerOn(World& w, const char* name = "T") {
     engine::GameObject& o = w.createObject(name);

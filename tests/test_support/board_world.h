@@ -56,9 +56,7 @@ class BoardWorld {
     engine::Handle<engine::GameObject> fallButton;
     std::vector<engine::Handle<JoiningCell>> joining;
 
-    void frames(int n = 1) {
-        testkit::runFrames(world, n, 1.0f / 60.0f);
-    }
+    void frames(int n = 1) { testkit::runFrames(world, n, 1.0f / 60.0f); }
     // Starts the scene (the board's start runs in the first frame).
     void start() { frames(1); }
 

@@ -37,9 +37,13 @@ const bool installed = [] {
 
 }  // namespace
 
-ExpectErrors::ExpectErrors(std::string containing) { allowed().push_back(std::move(containing)); }
+ExpectErrors::ExpectErrors(std::string containing) {
+    allowed().push_back(std::move(containing));
+}
 
-ExpectErrors::~ExpectErrors() { allowed().pop_back(); }
+ExpectErrors::~ExpectErrors() {
+    allowed().pop_back();
+}
 
 namespace testkit {
 

@@ -14,7 +14,7 @@
 #include "engine/log.h"
 
 class ExpectErrors {
-public:
+  public:
     explicit ExpectErrors(std::string containing = "");
     ~ExpectErrors();
     ExpectErrors(const ExpectErrors&) = delete;

@@ -63,9 +63,7 @@ class ShopWorld {
     std::vector<engine::Handle<engine::Button>> buttons;
     ManualClock* clock = nullptr;  // the world's local clock, at ManualClock::kStart
 
-    void frames(int n = 1) {
-        testkit::runFrames(world, n, 1.0f / 60.0f);
-    }
+    void frames(int n = 1) { testkit::runFrames(world, n, 1.0f / 60.0f); }
     float coins() { return Tovik::Common::GameManager::Instance().GetResource(0); }
     void setCoins(float amount);
     float price(int i) const { return (*shop->prices)[static_cast<std::size_t>(i)]; }

@@ -106,7 +106,8 @@ int AnimationEvent::fire(GameObject& object, Log& log) const {
     // Handles: a receiver may remove another component of the object while it runs.
     std::vector<std::pair<Handle<Component>, std::vector<Value>>> receivers;
     for (const auto& c : object.components()) {
-        const TypeInfo* type = TypeRegistry::instance().find(std::type_index(typeid(*c)));
+        const Component& component = *c;  // typeid of a plain reference: no call inside it
+        const TypeInfo* type = TypeRegistry::instance().find(std::type_index(typeid(component)));
         std::vector<Value> args;
         if (type && receives(*type, *this, args)) receivers.emplace_back(c.get(), std::move(args));
     }

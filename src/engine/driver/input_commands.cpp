@@ -28,7 +28,9 @@ void mouse(Driver& d, const Json& cmd, Json&) {
     d.world().input().setMouse(at, Driver::boolean(cmd, "down"));
 }
 
-void tap(Driver& d, const Json& cmd, Json& answer) { answer = d.tapAt(screenPoint(cmd)); }
+void tap(Driver& d, const Json& cmd, Json& answer) {
+    answer = d.tapAt(screenPoint(cmd));
+}
 
 // Began at `from` on the first frame, one move per frame along the line (the last reaching `to`),
 // then ended at `to`: frames + 2 frames in all.
@@ -50,7 +52,9 @@ void drag(Driver& d, const Json& cmd, Json& answer) {
 }
 
 // The back key (Escape), reported on the next frame.
-void back(Driver& d, const Json&, Json&) { d.world().input().pressBack(); }
+void back(Driver& d, const Json&, Json&) {
+    d.world().input().pressBack();
+}
 
 // As the window gaining or losing focus; the components hear of it at once.
 void focus(Driver& d, const Json& cmd, Json&) {

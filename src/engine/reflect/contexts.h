@@ -19,7 +19,7 @@ struct TypeInfo;
 // Maps every object and component of a copied subtree to its copy. A reference to anything outside
 // the subtree is left as it is, so copies keep pointing at shared scene objects and templates.
 class CloneMap {
-public:
+  public:
     void add(const void* source, void* copy) { map_[source] = copy; }
     template <class T>
     T* remap(T* p) const {
@@ -27,13 +27,13 @@ public:
         return it == map_.end() ? p : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     std::unordered_map<const void*, void*> map_;
 };
 
 // Writing values out: references become the path of their object.
 class WriteContext {
-public:
+  public:
     virtual ~WriteContext() = default;
     virtual Json objectPath(const GameObject* object) const = 0;
     virtual Json assetName(const Asset* asset) const = 0;
@@ -41,7 +41,7 @@ public:
 
 // A refusal of bad content: names the JSON path and what was expected there.
 class LoadError : public std::runtime_error {
-public:
+  public:
     LoadError(std::string jsonPath, const std::string& what)
         : std::runtime_error(jsonPath + ": " + what), path(std::move(jsonPath)) {}
     std::string path;
@@ -50,7 +50,7 @@ public:
 // Reading values from a description file. Implemented by the scene-description reader, which knows
 // the file's ids, the templates and the data assets.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // A reference to an object: {"id": "..."} within the file, {"template": "Name"}, or null.
     virtual GameObject* resolveObject(const Json& ref, const std::string& path) = 0;

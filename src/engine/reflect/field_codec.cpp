@@ -14,7 +14,9 @@
 namespace engine {
 
 namespace detail {
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 Json shortFloat(float v) {
     char text[32];
@@ -50,7 +52,8 @@ void onlyKeys(const Json& j, std::initializer_list<const char*> keys, const std:
 }
 }  // namespace detail
 
-void FieldCodec<glm::vec2>::fromJson(glm::vec2& v, const Json& j, LoadContext& c, const std::string& p) {
+void FieldCodec<glm::vec2>::fromJson(glm::vec2& v, const Json& j, LoadContext& c,
+                                     const std::string& p) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
         v = {detail::toFloat(j[0], p + "[0]"), detail::toFloat(j[1], p + "[1]")};
         return;
@@ -60,7 +63,8 @@ void FieldCodec<glm::vec2>::fromJson(glm::vec2& v, const Json& j, LoadContext& c
     v = {detail::number(j, "x", c, p, false, 0), detail::number(j, "y", c, p, false, 0)};
 }
 
-void FieldCodec<glm::vec3>::fromJson(glm::vec3& v, const Json& j, LoadContext& c, const std::string& p) {
+void FieldCodec<glm::vec3>::fromJson(glm::vec3& v, const Json& j, LoadContext& c,
+                                     const std::string& p) {
     if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
         v = {detail::toFloat(j[0], p + "[0]"), detail::toFloat(j[1], p + "[1]"),
              detail::toFloat(j[2], p + "[2]")};
@@ -79,20 +83,21 @@ Json FieldCodec<glm::quat>::toJson(const glm::quat& q, const WriteContext&) {
             {"z", detail::shortFloat(e.z)}};
 }
 
-void FieldCodec<glm::quat>::fromJson(glm::quat& q, const Json& j, LoadContext& c, const std::string& p) {
+void FieldCodec<glm::quat>::fromJson(glm::quat& q, const Json& j, LoadContext& c,
+                                     const std::string& p) {
     if (j.is_object() && j.contains("w")) {
         detail::onlyKeys(j, {"x", "y", "z", "w"}, p);
-        q = glm::normalize(glm::quat(detail::number(j, "w", c, p, true, 1),
-                                     detail::number(j, "x", c, p, true, 0),
-                                     detail::number(j, "y", c, p, true, 0),
-                                     detail::number(j, "z", c, p, true, 0)));
+        q = glm::normalize(glm::quat(
+            detail::number(j, "w", c, p, true, 1), detail::number(j, "x", c, p, true, 0),
+            detail::number(j, "y", c, p, true, 0), detail::number(j, "z", c, p, true, 0)));
         return;
     }
     glm::vec3 e;
     try {
         FieldCodec<glm::vec3>::fromJson(e, j, c, p);
     } catch (const LoadError&) {
-        LoadContext::fail(p, "expected Euler angles {x, y, z} in degrees or a quaternion {x, y, z, w}");
+        LoadContext::fail(
+            p, "expected Euler angles {x, y, z} in degrees or a quaternion {x, y, z, w}");
     }
     q = quatFromEuler(e);
 }
@@ -102,7 +107,9 @@ void FieldCodec<Color>::fromJson(Color& col, const Json& j, LoadContext& c, cons
         // "#rrggbb" or "#rrggbbaa"
         std::string s = j.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            auto hex = [&](std::size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.f; };
+            auto hex = [&](std::size_t i) {
+                return std::stoi(s.substr(i, 2), nullptr, 16) / 255.f;
+            };
             try {
                 col = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
                 return;

@@ -32,9 +32,9 @@ struct FieldCodec;  // no codec: the field's type is not one the reflection laye
 template <class E>
 struct EnumNames;  // static constexpr std::array<std::string_view, N> names
 
-#define HOLDFAST_ENUM_NAMES(E, ...)                                          \
-    template <>                                                              \
-    struct engine::EnumNames<E> {                                            \
+#define HOLDFAST_ENUM_NAMES(E, ...)                                                   \
+    template <>                                                                       \
+    struct engine::EnumNames<E> {                                                     \
         static constexpr auto names = std::to_array<std::string_view>({__VA_ARGS__}); \
     }
 
@@ -47,9 +47,14 @@ Json shortFloat(float v);
 // infinity and poison every sum it joins).
 float toFloat(const Json& j, const std::string& p);
 template <class T>
-concept HasEnumNames = requires { EnumNames<T>::names; };
+concept HasEnumNames = requires {
+    EnumNames<T>::names;
+};
 template <class T>
-concept ReflectedStruct = requires { T::Reflect; } && !std::is_base_of_v<Handled, T>;
+concept ReflectedStruct = requires {
+    T::Reflect;
+}
+&&!std::is_base_of_v<Handled, T>;
 }  // namespace detail
 
 template <class T>
@@ -146,7 +151,7 @@ struct FieldCodec<Color> : PlainCodec<Color> {
 };
 
 template <class E>
-    requires std::is_enum_v<E> && detail::HasEnumNames<E>
+requires std::is_enum_v<E> && detail::HasEnumNames<E>
 struct FieldCodec<E> : PlainCodec<E> {
     static const char* kindName() { return "enum"; }
     static Json toJson(E v, const WriteContext&) {
@@ -172,16 +177,22 @@ struct FieldCodec<E> : PlainCodec<E> {
 template <class T>
 struct FieldCodec<Handle<T>> {
     static const char* kindName() {
-        if constexpr (std::is_same_v<T, GameObject>) return "object reference";
-        else if constexpr (std::is_base_of_v<Asset, T>) return "asset reference";
-        else return "component reference";
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "object reference";
+        else if constexpr (std::is_base_of_v<Asset, T>)
+            return "asset reference";
+        else
+            return "component reference";
     }
     static Json toJson(const Handle<T>& h, const WriteContext& ctx) {
         T* t = h.get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return ctx.objectPath(t);
-        else if constexpr (std::is_base_of_v<Asset, T>) return ctx.assetName(t);
-        else return ctx.objectPath(&t->gameObject());
+        if constexpr (std::is_same_v<T, GameObject>)
+            return ctx.objectPath(t);
+        else if constexpr (std::is_base_of_v<Asset, T>)
+            return ctx.assetName(t);
+        else
+            return ctx.objectPath(&t->gameObject());
     }
     static void fromJson(Handle<T>& h, const Json& j, LoadContext& ctx, const std::string& p);
     static void copy(const Handle<T>& s, Handle<T>& d, const CloneMap& map) {
@@ -201,7 +212,8 @@ struct FieldCodec<std::vector<T>> {
         return a;
     }
     static void fromJson(std::vector<T>& v, const Json& j, LoadContext& ctx, const std::string& p) {
-        if (!j.is_array()) LoadContext::fail(p, std::string("expected an array (") + kindName() + ")");
+        if (!j.is_array())
+            LoadContext::fail(p, std::string("expected an array (") + kindName() + ")");
         if (j.size() > limits::kListLength)
             LoadContext::fail(p, "expected a list of at most " +
                                      std::to_string(limits::kListLength) + " elements");
@@ -220,7 +232,7 @@ struct FieldCodec<std::vector<T>> {
 // Plain structs (table rows) describe their members with a static Reflect(StructBuilder<T>&).
 template <class S>
 class StructBuilder {
-public:
+  public:
     struct Member {
         std::string name;
         std::function<Json(const S&, const WriteContext&)> toJson;
@@ -251,7 +263,7 @@ public:
 };
 
 template <class S>
-    requires detail::ReflectedStruct<S>
+requires detail::ReflectedStruct<S>
 struct FieldCodec<S> {
     static const char* kindName() { return "struct"; }
     static Json toJson(const S& s, const WriteContext& ctx) {
@@ -326,15 +338,15 @@ struct ArgTraits<GameObject*> {
     static GameObject* from(const Value& v) { return std::get<Handle<GameObject>>(v).get(); }
 };
 template <class T>
-    requires(!std::is_same_v<T, GameObject>)
-struct ArgTraits<Handle<T>> {
+requires(!std::is_same_v<T, GameObject>) struct ArgTraits<Handle<T>> {
     using Target = T;
     static constexpr ArgKind kind = ArgKind::Component;
-    static Handle<T> from(const Value& v) { return std::get<Handle<Component>>(v).template as<T>(); }
+    static Handle<T> from(const Value& v) {
+        return std::get<Handle<Component>>(v).template as<T>();
+    }
 };
 template <class T>
-    requires(!std::is_same_v<T, GameObject>)
-struct ArgTraits<T*> {
+requires(!std::is_same_v<T, GameObject>) struct ArgTraits<T*> {
     using Target = T;
     static constexpr ArgKind kind = ArgKind::Component;
     static T* from(const Value& v) { return std::get<Handle<Component>>(v).template as<T>().get(); }

@@ -6,6 +6,7 @@
 #include "engine/scene/file_load_context.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/object_reader.h"
+#include "engine/scene/scene_base.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -143,9 +144,19 @@ std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, c
     return {};
 }
 
+bool AssetStore::readScene(const std::string& name, Json& doc, std::string& error) const {
+    if (!readFile("scenes", name, doc, error)) return false;
+    return composeScene(
+        name, doc,
+        [this](const std::string& base, Json& out, std::string& why) {
+            return readFile("scenes", base, out, why);
+        },
+        error);
+}
+
 World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::string& error) {
     Json doc;
-    if (!readFile("scenes", name, doc, error)) return {};
+    if (!readScene(name, doc, error)) return {};
     if (!checking_) {
         error = checkInScratch(FileKind::Scene, name, doc);
         if (!error.empty()) return {};
@@ -239,7 +250,7 @@ Asset* AssetStore::asset(const std::string& name, std::string& error) {
 std::string AssetStore::checkScene(const std::string& name) {
     Json doc;
     std::string error;
-    if (!readFile("scenes", name, doc, error)) return error;
+    if (!readScene(name, doc, error)) return error;
     return checkInScratch(FileKind::Scene, name, doc);
 }
 

@@ -60,6 +60,8 @@ class AssetStore : public Service {
     World::SceneBuilder sceneBuilder(const std::string& name, std::string& error);
     GameObject* loadTemplate(const std::string& name, std::string& error);
     bool readFile(const char* folder, const std::string& name, Json& doc, std::string& error) const;
+    // A scene file with its bases folded in.
+    bool readScene(const std::string& name, Json& doc, std::string& error) const;
     // Builds the file into a scratch world that is thrown away: answers the refusal, if any.
     std::string checkInScratch(FileKind kind, const std::string& name, const Json& doc);
 

@@ -34,6 +34,7 @@ ObjectReader::ObjectReader(World& world, AssetStore& store)
     : world_(world), store_(store), ctx_(world, store, true) {}
 
 void ObjectReader::readScene(const Json& doc) {
+    inScene_ = true;
     if (!doc.is_object()) LoadContext::fail("(top)", "expected an object {\"objects\": [...]}");
     onlyKeys(doc, {"objects"}, "", "a scene");
     if (!doc.contains("objects") || !doc["objects"].is_array())
@@ -53,10 +54,53 @@ GameObject& ObjectReader::createObject(const Json& desc, const std::string& path
                                        Transform* parent) {
     if (!desc.is_object())
         LoadContext::fail(path, "expected an object description {\"name\", ...}");
+    if (desc.contains("template")) return copyTemplate(desc, path, parent);
     const std::string name = desc.contains("name") ? stringOf(desc, "name", path) : "GameObject";
     GameObject& object = world_.createObject(name, parent);
     readObject(desc, path, object);
     return object;
+}
+
+GameObject& ObjectReader::copyTemplate(const Json& desc, const std::string& path,
+                                       Transform* parent) {
+    // A template holding copies of templates could copy itself while half built.
+    if (!inScene_)
+        LoadContext::fail(at(path, "template"),
+                          "a template file cannot hold copies of templates; name it as a "
+                          "reference {\"template\": \"Name\"} instead");
+    onlyKeys(desc, {"template", "name", "id", "active", "transform", "fields"}, path,
+             "a copy of a template");
+    const std::string templateName = stringOf(desc, "template", path);
+    std::string error;
+    GameObject* original = store_.templateObject(templateName, error);
+    if (!original) LoadContext::fail(at(path, "template"), "unknown template: " + error);
+    GameObject& copy = world_.instantiate(*original, parent);
+    if (desc.contains("name")) copy.setName(stringOf(desc, "name", path));
+    if (desc.contains("id")) ctx_.addId(stringOf(desc, "id", path), copy, at(path, "id"));
+    if (desc.contains("active")) {
+        if (!desc["active"].is_boolean()) LoadContext::fail(at(path, "active"), "expected a bool");
+        copy.setActive(desc["active"].get<bool>());
+    }
+    if (desc.contains("transform"))
+        readTransform(desc["transform"], at(path, "transform"), copy.transform());
+    if (desc.contains("fields")) {
+        const Json& fields = desc["fields"];
+        const std::string p = at(path, "fields");
+        if (!fields.is_object())
+            LoadContext::fail(p, "expected {\"ComponentType\": {\"field\": value}}");
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            Component* target = nullptr;
+            for (const auto& c : copy.components())
+                if (c->typeInfo().name == it.key()) target = c.get();
+            if (!target)
+                LoadContext::fail(p + "." + it.key(), "the template \"" + templateName +
+                                                          "\" has no component " + it.key());
+            if (!it->is_object())
+                LoadContext::fail(p + "." + it.key(), "expected an object of field values by name");
+            pending_.push_back({target, &target->typeInfo(), &it.value(), p + "." + it.key()});
+        }
+    }
+    return copy;
 }
 
 void ObjectReader::readObject(const Json& desc, const std::string& path, GameObject& object) {

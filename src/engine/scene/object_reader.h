@@ -2,9 +2,11 @@
 //
 // An object: {"name", "id", "tag", "layer", "active", "transform": {"localPosition",
 // "localRotation", "localScale"}, "components": [{"type", "enabled", "fields": {...}}],
-// "children": [...]}. Every object of the file is made first, then every component's fields are
-// set, so a reference may name an object that comes later in the file. Nothing is woken here: the
-// caller holds the world's build open and closes it once the whole file is in.
+// "children": [...]}, or in a scene a copy of a template: {"template": "Name", "name", "id",
+// "active", "transform", "fields": {"Type": {"field": value}}}. Every object of the file is made
+// first, then every component's fields are set, so a reference may name an object that comes later
+// in the file. Nothing is woken here: the caller holds the world's build open and closes it once
+// the whole file is in.
 #pragma once
 
 #include <string>
@@ -42,6 +44,8 @@ class ObjectReader {
     };
 
     GameObject& createObject(const Json& desc, const std::string& path, Transform* parent);
+    // {"template": "Name", "fields": {"Type": {...}}}: a copy of the template with overrides.
+    GameObject& copyTemplate(const Json& desc, const std::string& path, Transform* parent);
     void readObject(const Json& desc, const std::string& path, GameObject& object);
     void readTransform(const Json& desc, const std::string& path, Transform& t);
     void readComponent(const Json& desc, const std::string& path, GameObject& object);
@@ -51,6 +55,7 @@ class ObjectReader {
     AssetStore& store_;
     FileLoadContext ctx_;
     std::vector<Pending> pending_;
+    bool inScene_ = false;  // template copies are made in scene files only
 };
 
 }  // namespace engine

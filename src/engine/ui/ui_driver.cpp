@@ -42,12 +42,17 @@ namespace {
 // Half the extent of each built-in mesh in its own space, as the desktop renderer builds them.
 glm::vec3 meshHalfExtent(PrimitiveMesh mesh) {
     switch (mesh) {
-        case PrimitiveMesh::Capsule: return {0.5f, 1.f, 0.5f};
-        case PrimitiveMesh::Cylinder: return {0.5f, 1.f, 0.5f};
-        case PrimitiveMesh::Plane: return {5.f, 0.f, 5.f};
-        case PrimitiveMesh::Quad: return {0.5f, 0.5f, 0.f};
+        case PrimitiveMesh::Capsule:
+            return {0.5f, 1.f, 0.5f};
+        case PrimitiveMesh::Cylinder:
+            return {0.5f, 1.f, 0.5f};
+        case PrimitiveMesh::Plane:
+            return {5.f, 0.f, 5.f};
+        case PrimitiveMesh::Quad:
+            return {0.5f, 0.5f, 0.f};
         case PrimitiveMesh::Box:
-        case PrimitiveMesh::Sphere: break;
+        case PrimitiveMesh::Sphere:
+            break;
     }
     return glm::vec3(0.5f);
 }

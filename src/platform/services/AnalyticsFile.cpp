@@ -10,11 +10,9 @@
 namespace {
 
 // UTC, to the millisecond: "2024-05-01T12:34:56.789Z".
-std::string timestampNow() {
-    using namespace std::chrono;
-    const auto now = time_point_cast<milliseconds>(system_clock::now());
-    const auto ms = now.time_since_epoch().count() % 1000;
-    const std::time_t seconds = system_clock::to_time_t(now);
+std::string timestamp(std::int64_t unixMillis) {
+    const auto ms = ((unixMillis % 1000) + 1000) % 1000;
+    const std::time_t seconds = static_cast<std::time_t>((unixMillis - ms) / 1000);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z", utc, ms);
@@ -22,8 +20,11 @@ std::string timestampNow() {
 
 }  // namespace
 
-AnalyticsFile::AnalyticsFile(std::filesystem::path dataFolder, std::function<double()> gameClock)
-    : file_(std::move(dataFolder) / "analytics.jsonl"), gameClock_(std::move(gameClock)) {}
+AnalyticsFile::AnalyticsFile(std::filesystem::path dataFolder, std::function<double()> gameClock,
+                             std::function<std::int64_t()> unixMillis)
+    : file_(std::move(dataFolder) / "analytics.jsonl"),
+      gameClock_(std::move(gameClock)),
+      unixMillis_(std::move(unixMillis)) {}
 
 void AnalyticsFile::Initialize() {
     append({{"event", "initialize"}});
@@ -42,7 +43,10 @@ void AnalyticsFile::NewProgressionEvent(ProgressionStatus status, const std::str
 }
 
 void AnalyticsFile::append(nlohmann::json line) {
-    line["timestamp"] = timestampNow();
+    using namespace std::chrono;
+    line["timestamp"] = timestamp(
+        unixMillis_ ? unixMillis_()
+                    : duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     if (gameClock_) line["gameTime"] = gameClock_();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);

@@ -2,6 +2,7 @@
 // folder, so a designer can read a run's progression.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,9 +13,11 @@
 
 class AnalyticsFile : public AnalyticsClient {
   public:
-    // `gameClock`, when given, adds the game time of each call to its line.
-    explicit AnalyticsFile(std::filesystem::path dataFolder,
-                           std::function<double()> gameClock = {});
+    // `gameClock`, when given, adds the game time of each call to its line. `unixMillis`, when
+    // given, is the instant each line is stamped with instead of the machine's clock (a replay
+    // must write the bytes its recording wrote).
+    explicit AnalyticsFile(std::filesystem::path dataFolder, std::function<double()> gameClock = {},
+                           std::function<std::int64_t()> unixMillis = {});
 
     void Initialize() override;
     void NewProgressionEvent(ProgressionStatus status, const std::string& level) override;
@@ -29,4 +32,5 @@ class AnalyticsFile : public AnalyticsClient {
 
     std::filesystem::path file_;
     std::function<double()> gameClock_;
+    std::function<std::int64_t()> unixMillis_;
 };

@@ -12,12 +12,12 @@
 #include "engine/driver/driver.h"
 #include "engine/screenshot_service.h"
 #include "engine/world.h"
+#include "platform/audio/sound_bridge.h"
 #include "platform/render/frame_renderer.h"
-#include "platform/window/gl_window.h"
-#include "platform/services/png_file.h"
 #include "platform/render/render_target.h"
 #include "platform/render/scene_collector.h"
-#include "platform/audio/sound_bridge.h"
+#include "platform/services/png_file.h"
+#include "platform/window/gl_window.h"
 
 #ifdef __EMSCRIPTEN__
 namespace {

@@ -11,8 +11,8 @@
 #include <glm/vec2.hpp>
 
 #include "platform/audio/audio_output.h"
-#include "platform/window/desktop_options.h"
 #include "platform/input/pointer_input.h"
+#include "platform/window/desktop_options.h"
 
 namespace engine {
 class World;

@@ -15,7 +15,6 @@ namespace {
 
 constexpr float kDt = 1.f / 64;  // exact in binary, so frame sums hit times exactly
 
-
 engine::Transform& object(World& w, const char* name = "O") {
     return w.createObject(name).transform();
 }

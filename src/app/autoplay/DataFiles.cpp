@@ -1,0 +1,123 @@
+#include "app/autoplay/DataFiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "engine/driver/base64.h"
+
+namespace autoplay {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool decodeBase64(const std::string& text, std::string& out) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    if (text.size() % 4 != 0) return false;
+    out.clear();
+    int bits = 0;
+    unsigned buffer = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=') {
+            // Padding only at the very end, at most two.
+            if (i + 2 < text.size() || (i + 1 < text.size() && text[i + 1] != '=')) return false;
+            break;
+        }
+        const int v = value(c);
+        if (v < 0) return false;
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xffu));
+        }
+    }
+    return true;
+}
+
+std::string fnv1a(const std::string& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
+
+// A name inside the folder: no separators, no "." or "..".
+bool plainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+nlohmann::json folderFiles(const fs::path& folder) {
+    nlohmann::json out = nlohmann::json::object();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file())
+            out[e.path().filename().string()] = engine::base64Encode(readBytes(e.path()));
+    return out;
+}
+
+nlohmann::json folderDigest(const fs::path& folder) {
+    nlohmann::json out = nlohmann::json::object();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file()) {
+            const std::string bytes = readBytes(e.path());
+            out[e.path().filename().string()] = {{"size", bytes.size()}, {"fnv1a", fnv1a(bytes)}};
+        }
+    return out;
+}
+
+bool writeFolderFiles(const nlohmann::json& files, const fs::path& folder, std::string& error) {
+    if (!files.is_object()) {
+        error = "the starting files are not an object of names and contents";
+        return false;
+    }
+    for (const auto& [name, text] : files.items()) {
+        std::string bytes;
+        if (!plainName(name)) {
+            error = "the starting file \"" + name + "\" is not a plain file name";
+            return false;
+        }
+        if (!text.is_string() || !decodeBase64(text.get<std::string>(), bytes)) {
+            error = "the starting file \"" + name + "\" is not base64";
+            return false;
+        }
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            error = "cannot write " + (folder / name).string();
+            return false;
+        }
+    }
+    return true;
+}
+
+fs::path makeScratchFolder(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+}  // namespace autoplay

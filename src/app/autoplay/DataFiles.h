@@ -1,0 +1,23 @@
+// The files of a data folder as JSON: what a replay starts from and what it must end with.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace autoplay {
+
+// {"name": "<base64 of the bytes>", ...} for every regular file at the folder's top level.
+nlohmann::json folderFiles(const std::filesystem::path& folder);
+// {"name": {"size": n, "fnv1a": "<hex>"}, ...}: enough to tell whether two runs ended alike.
+nlohmann::json folderDigest(const std::filesystem::path& folder);
+// Writes the files of folderFiles into `folder`. False, with `error`, for a name that is not a
+// plain file name or bytes that are not base64.
+bool writeFolderFiles(const nlohmann::json& files, const std::filesystem::path& folder,
+                      std::string& error);
+
+// A fresh, empty folder of our own under the system's temporary folder.
+std::filesystem::path makeScratchFolder(const std::string& prefix);
+
+}  // namespace autoplay
