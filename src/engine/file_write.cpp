@@ -70,9 +70,10 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
     // In a browser the file lives in memory until the page copies it to IndexedDB; a tab closed
     // before that loses the save. The copy is asynchronous, so a failure can only be logged.
     EM_ASM({
-        FS.syncfs(false, function(err) {
-            if (err) console.warn('holdfast: could not store the save in the browser: ' + err);
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (err) console.warn('holdfast: could not store the save in the browser: ' + err);
+            });
     });
 #endif
     return {};

@@ -15,14 +15,15 @@ namespace {
 std::string forTarget(const char* source) {
     constexpr const char* kDesktop = "#version 330 core";
     std::string body = source;
-    if (body.compare(0, std::strlen(kDesktop), kDesktop) == 0)
-        body.erase(0, std::strlen(kDesktop));
+    if (body.compare(0, std::strlen(kDesktop), kDesktop) == 0) body.erase(0, std::strlen(kDesktop));
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
            "precision highp sampler2D;\n" +
            body;
 }
 #else
-std::string forTarget(const char* source) { return source; }
+std::string forTarget(const char* source) {
+    return source;
+}
 #endif
 
 GLuint compile(GLenum kind, const char* glsl, std::string& error) {

@@ -240,7 +240,8 @@ int DesktopApp::run(DriverInput* input, long frames) {
         // The browser owns the loop: it calls back once per display frame and never returns here.
         holdfast_web_keep_helpers();
         if (!driver)
-            driver = std::make_unique<engine::Driver>(world_, 1.f / 60.f, [this] { frame(1.f / 60.f); });
+            driver =
+                std::make_unique<engine::Driver>(world_, 1.f / 60.f, [this] { frame(1.f / 60.f); });
         browserDriver = driver.release();
         emscripten_set_main_loop_arg([](void* self) { static_cast<DesktopApp*>(self)->frame(0); },
                                      this, 0, true);
