@@ -22,7 +22,7 @@ std::string levelHash(const fs::path& assets) {
         if (e.path().extension() == ".json") scenes.push_back(e.path());
     for (const auto& e : fs::directory_iterator(assets / "templates")) {
         const std::string name = e.path().filename().string();
-        if (name.size() > 11 && name.ends_with("Walker.json")) walkers.push_back(e.path());
+        if (name.ends_with("Walker.json")) walkers.push_back(e.path());
     }
     std::sort(scenes.begin(), scenes.end());
     std::sort(walkers.begin(), walkers.end());
