@@ -51,7 +51,9 @@ add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROW
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 
-add_library(holdfast_web_stb_write STATIC "${CMAKE_SOURCE_DIR}/web/stb_write.cpp")
-target_include_directories(holdfast_web_stb_write SYSTEM PRIVATE ${HOLDFAST_WEB_HEADERS})
-target_compile_options(holdfast_web_stb_write PRIVATE -w)
-target_link_libraries(holdfast_web_stb INTERFACE holdfast_web_stb_write)
+# What emscripten's libraries lack and the game links against.
+add_library(holdfast_web_missing STATIC "${CMAKE_SOURCE_DIR}/web/stb_write.cpp"
+  "${CMAKE_SOURCE_DIR}/web/posix_spawn.cpp")
+target_include_directories(holdfast_web_missing SYSTEM PRIVATE ${HOLDFAST_WEB_HEADERS})
+target_compile_options(holdfast_web_missing PRIVATE -w)
+target_link_libraries(holdfast_web_stb INTERFACE holdfast_web_missing)

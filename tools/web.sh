@@ -26,7 +26,7 @@ case "$what" in
   test)
     # playwright-core only: it drives Debian's chromium, and downloads no browser of its own.
     if [ ! -d tests/web/node_modules/playwright-core ]; then
-      (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund)
+      (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefer-offline --no-audit --no-fund)
     fi
     exec node tests/web/play.mjs build-web
     ;;

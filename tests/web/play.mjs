@@ -88,17 +88,24 @@ try {
   check('dragging one token onto the other merges them', merged === before + 1, `${merged} tokens`);
   await page.screenshot({ path: path.join(root, 'web-test.png') });
 
-  const fpsSeconds = 3;
-  const f0 = (await cmd({ cmd: 'frames', n: 0 })).frame;
-  await page.waitForTimeout(fpsSeconds * 1000);
-  const f1 = (await cmd({ cmd: 'frames', n: 0 })).frame;
-  console.log(`fps: ${((f1 - f0) / fpsSeconds).toFixed(1)} at 540x960`);
+  // Frames the browser itself ran: a figure to report, not a pass mark (machines differ).
+  const fps = async (what) => {
+    const f0 = (await cmd({ cmd: 'frames', n: 0 })).frame;
+    await page.waitForTimeout(3000);
+    const f1 = (await cmd({ cmd: 'frames', n: 0 })).frame;
+    console.log(`fps (${what}): ${((f1 - f0) / 3).toFixed(1)} at 540x960`);
+  };
+  await fps('level');
 
   await page.reload();
   await ready();
   await cmd({ cmd: 'frames', n: 6 });
   const restored = (await tokens()).length;
   check('a reload brings the board back', restored === merged, `${restored} tokens`);
+
+  await cmd({ cmd: 'load', scene: 'LaneStress' });
+  await page.waitForTimeout(2000);
+  await fps('crowded lane');
 } finally {
   await browser.close();
   server.close();
