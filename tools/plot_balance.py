@@ -33,6 +33,10 @@ def main(argv):
                  marker="o", label=skill)
         bottom.plot(levels, [statistics.median(times[skill][l]) for l in levels], marker="o",
                     label=skill)
+    every = sorted({level for skill in wins for level in wins[skill]})
+    bottom.set_xticks(every)
+    bottom.set_xticklabels([f"{level:02d}" for level in every])
+    bottom.set_xlim(every[0] - 0.5, every[-1] + 0.5) if every else None
     top.set_ylabel("win rate (%)")
     top.set_ylim(-5, 105)
     bottom.set_ylabel("median time (s)")

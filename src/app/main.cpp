@@ -141,6 +141,79 @@ int runDesktop(const Options& o) {
     return desktop.run(o.driver ? &input : nullptr, o.frames);
 }
 
+// The input of a replay as driver lines, each on its frame: a window runs its own frames between
+// them; offscreen, where nothing moves between lines, the frames are asked for.
+class ReplayFeed {
+  public:
+    ReplayFeed(engine::World& world, autoplay::ReplayScreen recorded,
+               const autoplay::InputLog& events, std::int64_t end)
+        : world_(world), recorded_(recorded), events_(events), end_(end) {}
+    bool readLine(std::string& line, int timeoutMs) {
+        const std::int64_t now = world_.time().frameCount;
+        const std::int64_t due = next_ < events_.size() ? events_[next_].frame : end_;
+        if (now < due) {
+            if (timeoutMs >= 0) return false;
+            line = nlohmann::json{{"cmd", "frames"}, {"n", due - now}}.dump();
+            return true;
+        }
+        if (next_ < events_.size()) {
+            // The same spots on this screen, should it not be the one the input was given on.
+            const glm::vec2 screen = world_.input().screenSize();
+            line = autoplay::scaleInput(events_[next_++].command, screen.x / recorded_.width,
+                                        screen.y / recorded_.height)
+                       .dump();
+            return true;
+        }
+        if (quitSent_) return false;
+        quitSent_ = true;
+        line = R"({"cmd":"quit"})";
+        return true;
+    }
+    bool ended() const { return quitSent_; }
+
+  private:
+    engine::World& world_;
+    autoplay::ReplayScreen recorded_;
+    const autoplay::InputLog& events_;
+    std::int64_t end_;
+    std::size_t next_ = 0;
+    bool quitSent_ = false;
+};
+
+int runReplay(const Options& o) {
+    autoplay::ReplayOptions ro;
+    ro.assets = o.assets;
+    ro.dataDir = o.dataDir;
+    if (!o.headless)
+        ro.window = [&o](engine::World& world, double dt, autoplay::ReplayScreen screen,
+                         const autoplay::InputLog& events, std::int64_t end) {
+            platform::DesktopOptions d;
+            d.mode = o.offscreen    ? platform::WindowMode::Offscreen
+                     : o.fullscreen ? platform::WindowMode::Fullscreen
+                                    : platform::WindowMode::Windowed;
+            // The recorded screen unless told otherwise; the input is scaled to whatever it gets.
+            d.width = static_cast<int>(screen.width);
+            d.height = static_cast<int>(screen.height);
+            if (!o.size.empty()) parseSize(o.size, d.width, d.height);
+            // Every frame the recorded length, so the input lands on the frames it was given on.
+            d.fixedDelta = dt;
+            platform::DesktopApp desktop(world, d);
+            std::string error;
+            if (!desktop.open(error)) {
+                std::fprintf(stderr, "holdfast: cannot open the window: %s (try --headless)\n",
+                             error.c_str());
+                return 1;
+            }
+            if (!world.loadSceneNow("Start")) return 1;
+            ReplayFeed feed(world, screen, events, end);
+            platform::DriverInput input{
+                [&](std::string& line, int ms) { return feed.readLine(line, ms); },
+                [&] { return feed.ended(); }};
+            return desktop.run(&input, -1);
+        };
+    return autoplay::runReplay(o.replay, ro);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,7 +269,7 @@ int main(int argc, char** argv) {
         ap.assets = o.assets;
         return autoplay::runAutoplay(ap);
     }
-    if (!o.replay.empty()) return autoplay::runReplay(o.replay, o.assets, o.dataDir);
+    if (!o.replay.empty()) return runReplay(o);
     if (app.count("--frames") && o.frames < 0) {
         std::fprintf(stderr, "holdfast: --frames: expected a whole number of 0 or more\n");
         return 2;

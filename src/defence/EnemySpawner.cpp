@@ -78,6 +78,7 @@ void EnemySpawner::Update() {
 
 engine::Routine EnemySpawner::StandardWave() {
     _lastSpawn = Now();
+    ++_wavesStarted;
     for (std::size_t i = 0; i < _standardSpawnPoints.size(); ++i) {
         co_await engine::seconds(kSpawnGap);
         engine::Transform* point = _standardSpawnPoints[i].get();
@@ -92,6 +93,7 @@ engine::Routine EnemySpawner::StandardWave() {
 
 engine::Routine EnemySpawner::MixedWave() {
     _lastSpawn = Now();
+    ++_wavesStarted;
     if (enemyCounts.empty()) {
         // Nothing to draw kinds from: the wave passes empty so the level can still end.
         if (!_reportedNoBudget)

@@ -39,6 +39,8 @@ class EnemySpawner : public engine::Component, public EnemySpawnerChannels {
     Channel<> waveEvent;
 
     void StartWave(bool start);
+    // Waves begun so far this level (the HUD's progress).
+    int WavesStarted() const { return _wavesStarted; }
     // The living registered walker nearest to the point; ties go to the one spawned first.
     engine::Handle<Enemy> GetClosestEnemy(glm::vec3 currentPosition) const;
     // Living walkers, in spawn order.
@@ -70,6 +72,7 @@ class EnemySpawner : public engine::Component, public EnemySpawnerChannels {
     float _fastEnemySpeed = 5;
     // Scene faults are told once, not every wave.
     bool _bossSent = false;
+    int _wavesStarted = 0;
     bool _reportedNoBudget = false;
     bool _reportedNoRandomPoints = false;
 };

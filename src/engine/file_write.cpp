@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -62,6 +66,16 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
         return error;
     }
     syncFolderOf(path);
+#ifdef __EMSCRIPTEN__
+    // In a browser the file lives in memory until the page copies it to IndexedDB; a tab closed
+    // before that loses the save. The copy is asynchronous, so a failure can only be logged.
+    EM_ASM({
+        FS.syncfs(
+            false, function(err) {
+                if (err) console.warn('holdfast: could not store the save in the browser: ' + err);
+            });
+    });
+#endif
     return {};
 }
 

@@ -3,6 +3,7 @@
 // bytes, and the bad inputs each refused with one message.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,4 +184,45 @@ TEST(Replay, BadReplayFilesAreRefusedWithoutTouchingTheDataFolder) {
                                 "\"y\":-50}}\n"
                              << end;
     EXPECT_EQ(runHoldfast("--headless --replay '" + onNothing.string() + "'", text), 0) << text;
+}
+
+TEST(WindowReplay, AnOffscreenWindowPlaysARecordedRunToTheSameSaveFiles) {
+    TempDir work;
+    const fs::path file = work.path() / "run.jsonl", recorded = work.path() / "recorded",
+                   replayed = work.path() / "replayed";
+    std::string text;
+    ASSERT_EQ(runHoldfast("autoplay --levels 1 --runs 1 --record '" + file.string() + "' --out '" +
+                              recorded.string() + "'",
+                          text),
+              0)
+        << text;
+    // The window is half the recorded screen: the taps land on the same spots all the same.
+    ASSERT_EQ(runHoldfast("--offscreen --size 540x960 --replay '" + file.string() +
+                              "' --data-dir '" + replayed.string() + "' >/dev/null",
+                          text),
+              0)
+        << text;
+    EXPECT_EQ(folderBytes(recorded), folderBytes(replayed));
+}
+
+TEST(Autoplay, ThePlayersOwnDataFolderIsNeverTouched) {
+    TempDir home, work;
+    const char* was = std::getenv("XDG_DATA_HOME");
+    const std::string saved = was ? was : "";
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    const fs::path file = work.path() / "run.jsonl";
+    std::string text;
+    EXPECT_EQ(runHoldfast("autoplay --levels 1 --runs 2 --jobs 2 --out '" +
+                              (work.path() / "out").string() + "'",
+                          text),
+              0)
+        << text;
+    EXPECT_EQ(runHoldfast("autoplay --levels 1 --runs 1 --record '" + file.string() + "'", text), 0)
+        << text;
+    EXPECT_EQ(runHoldfast("--headless --replay '" + file.string() + "'", text), 0) << text;
+    if (was)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fs::is_empty(home.path())) << "something was written under the player's folder";
 }

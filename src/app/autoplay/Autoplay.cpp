@@ -43,6 +43,7 @@ json rowJson(const LevelResult& r) {
             {"frames", r.frames},
             {"coinsStart", r.coinsStart},
             {"coinsEnd", r.coinsEnd},
+            {"coinsSpent", r.coinsSpent},
             {"kills", r.kills},
             {"wallsLost", r.wallsLost},
             {"taps", r.taps},
@@ -59,6 +60,7 @@ LevelResult rowFrom(const json& j) {
     r.frames = j.at("frames");
     r.coinsStart = j.at("coinsStart");
     r.coinsEnd = j.at("coinsEnd");
+    r.coinsSpent = j.at("coinsSpent");
     r.kills = j.at("kills");
     r.wallsLost = j.at("wallsLost");
     r.taps = j.at("taps");
@@ -235,8 +237,15 @@ int runAutoplay(const AutoplayOptions& o) {
     for (const RunJob& job : jobs) {
         std::ifstream in(resultFile(job.index));
         const json result = json::parse(in, nullptr, false);
-        if (result.is_discarded()) continue;
-        for (const json& r : result["rows"]) rows.push_back(rowFrom(r));
+        if (result.is_discarded()) continue;  // the run failed and was counted so
+        try {
+            for (const json& r : result.at("rows")) rows.push_back(rowFrom(r));
+        } catch (const json::exception& e) {
+            std::fprintf(stderr, "holdfast autoplay: run %d left a damaged result: %s\n", job.index,
+                         e.what());
+            ++failed;
+            continue;
+        }
         if (const std::string why = result.value("stopped", ""); !why.empty()) ++stops[why];
     }
     fs::remove_all(work, ec);

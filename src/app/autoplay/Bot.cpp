@@ -182,12 +182,18 @@ void Bot::countFallenWalls(LevelResult& row) {
 
 void Bot::lookAndAct(LevelResult& row) {
     if (pressable(kGift)) tapOn(kGift), wait(kSettleFrames);
-    if (pressable(kSoldierBuy)) tapOn(kSoldierBuy), wait(kSettleFrames);
-    if (pressable(kWall)) tapOn(kWall), wait(kSettleFrames);
+    // A purchase shows as the drop in coins across its tap.
+    auto buy = [&](const std::string& button) {
+        const double before = coins();
+        tapOn(button);
+        wait(kSettleFrames);
+        row.coinsSpent += std::max(0.0, before - coins());
+    };
+    if (pressable(kSoldierBuy)) buy(kSoldierBuy);
+    if (pressable(kWall)) buy(kWall);
     for (std::vector<int> b = board(); pressable(kBuy) && std::count(b.begin(), b.end(), 0) > 0;
          b = board()) {
-        tapOn(kBuy);
-        wait(kSettleFrames);
+        buy(kBuy);
         const std::vector<int> after = board();
         if (std::count(after.begin(), after.end(), 0) < std::count(b.begin(), b.end(), 0))
             ++row.tokensBought;

@@ -19,6 +19,7 @@ struct LevelResult {
     std::int64_t frames = 0;
     double coinsStart = 0;
     double coinsEnd = 0;
+    double coinsSpent = 0;  // what the purchases took: earned = end - start + spent
     int kills = 0;
     int wallsLost = 0;
     int taps = 0;  // every tap and drag the bot made

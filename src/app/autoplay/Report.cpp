@@ -59,7 +59,7 @@ std::string summaryMarkdown(const std::vector<LevelResult>& rows) {
             for (const LevelResult* r : played) {
                 wins += r->won ? 1 : 0;
                 times.push_back(r->seconds);
-                earned.push_back(r->coinsEnd - r->coinsStart);
+                earned.push_back(r->coinsEnd - r->coinsStart + r->coinsSpent);
             }
             out += "| " + skill + " | " + std::to_string(played.size()) + " | " +
                    format("%.0f%%", 100.0 * wins / static_cast<double>(played.size())) + " | " +

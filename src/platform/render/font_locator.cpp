@@ -3,12 +3,15 @@
 
 #include <filesystem>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace platform {
 
 std::string findFontFile(bool bold) {
     std::string path;
+#ifndef __EMSCRIPTEN__
     // A configuration of our own, destroyed afterwards: the library's global one would stay
     // allocated for the life of the process.
     if (FcConfig* config = FcInitLoadConfigAndFonts()) {
@@ -30,6 +33,8 @@ std::string findFontFile(bool bold) {
         FcPatternDestroy(pattern);
         FcConfigDestroy(config);
     }
+#endif
+    // The browser build packs Debian's DejaVu files at these same paths.
     if (path.empty()) {
         const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                     : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

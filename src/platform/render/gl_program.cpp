@@ -3,11 +3,32 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+#ifdef __EMSCRIPTEN__
+// The shaders are written once, for desktop GL 3.3; WebGL2 reads the same bodies as GLSL ES 3.00
+// once their version line is swapped and every precision is stated.
+std::string forTarget(const char* source) {
+    constexpr const char* kDesktop = "#version 330 core";
+    std::string body = source;
+    if (body.compare(0, std::strlen(kDesktop), kDesktop) == 0) body.erase(0, std::strlen(kDesktop));
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           "precision highp sampler2D;\n" +
+           body;
+}
+#else
+std::string forTarget(const char* source) {
+    return source;
+}
+#endif
+
+GLuint compile(GLenum kind, const char* glsl, std::string& error) {
+    const std::string text = forTarget(glsl);
+    const char* source = text.c_str();
     const GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

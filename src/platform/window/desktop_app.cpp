@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/driver/driver.h"
 #include "engine/screenshot_service.h"
@@ -15,6 +18,24 @@
 #include "platform/render/scene_collector.h"
 #include "platform/services/png_file.h"
 #include "platform/window/gl_window.h"
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The page's JavaScript reaches the driver through one exported function, and the browser's
+// callbacks carry no state of ours: this is the one place the running driver is known.
+engine::Driver* browserDriver = nullptr;
+std::string browserAnswer;
+}  // namespace
+
+// Pulls in the JavaScript helpers SDL2's audio needs (web/holdfast_library.js).
+extern "C" void holdfast_web_keep_helpers();
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* holdfast_driver(const char* line) {
+    browserAnswer = browserDriver ? browserDriver->handleLine(line ? line : "")
+                                  : R"({"ok":false,"error":"the game is not running"})";
+    return browserAnswer.c_str();
+}
+#endif
 
 namespace platform {
 
@@ -215,6 +236,16 @@ int DesktopApp::run(DriverInput* input, long frames) {
         const long n = frames < 0 ? 600 : frames;
         for (long i = 0; i < n && !quit_ && !world_.quitRequested(); ++i) frame(0);
     } else {
+#ifdef __EMSCRIPTEN__
+        // The browser owns the loop: it calls back once per display frame and never returns here.
+        holdfast_web_keep_helpers();
+        if (!driver)
+            driver =
+                std::make_unique<engine::Driver>(world_, 1.f / 60.f, [this] { frame(1.f / 60.f); });
+        browserDriver = driver.release();
+        emscripten_set_main_loop_arg([](void* self) { static_cast<DesktopApp*>(self)->frame(0); },
+                                     this, 0, true);
+#endif
         long left = frames;
         while (!quit_ && !world_.quitRequested() && left != 0) {
             if (driver) {

@@ -17,6 +17,7 @@ namespace {
 // a driver unloaded before exit leaves its allocations without a name, and then the leak
 // checker of our sanitizer builds cannot tell Mesa's own leftovers from ours.
 void pinDriverLibraries() {
+#ifndef __EMSCRIPTEN__  // a browser has no driver libraries to keep
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) -> int {
             const char* name = info->dlpi_name;
@@ -28,6 +29,7 @@ void pinDriverLibraries() {
             return 0;
         },
         nullptr);
+#endif
 }
 
 }  // namespace
@@ -45,7 +47,12 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool named = driver && *driver;
     // A window with nowhere to show would run on unseen, which looks like a hang.
-    if (!offscreen_ && !named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+#ifdef __EMSCRIPTEN__
+    constexpr bool kHasDisplay = true;  // the page's canvas
+#else
+    const bool kHasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+    if (!offscreen_ && !named && !kHasDisplay) {
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
@@ -72,9 +79,16 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
             return false;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is what a browser offers: OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -102,8 +116,13 @@ bool GlWindow::open(const DesktopOptions& options, std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     pinDriverLibraries();
+#ifdef __EMSCRIPTEN__
+    if (epoxy_gl_version() < 30) {
+        error = "WebGL2 is needed";
+#else
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 or later is needed";
+#endif
         close();
         return false;
     }
