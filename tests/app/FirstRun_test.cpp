@@ -10,7 +10,7 @@
 
 #include <sys/wait.h>
 
-#include "test_support/driver_process.h"
+#include "test_support/driver_game.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
@@ -22,26 +22,13 @@ const std::string kCoins = "HUD/CoinPanel/CoinLabel";
 const std::string kPanel = "HUD/PausePanel";
 
 // One headless run of the game on `data`, optionally logging to `log`.
-class GameRun {
+class GameRun : public DriverGame {
   public:
     GameRun(const TempDir& data, std::vector<std::string> extra = {}, const std::string& log = "")
-        : d_(args(data, std::move(extra)), log) {
+        : DriverGame(data, std::move(extra), log) {
         frames(6);  // the starting scene hands over to the level, which restores its board
     }
 
-    json send(const json& c) {
-        json a = d_.send(c);
-        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
-        return a;
-    }
-    void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
-    json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send(
-            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    bool shown(const std::string& name) {
-        return !send({{"cmd", "find"}, {"name", name}})["paths"].empty();
-    }
     double gameTime() { return send({{"cmd", "frames"}, {"n", 0}})["time"].get<double>(); }
     void click(const std::string& path) {
         send({{"cmd", "click"}, {"path", path}});
@@ -54,24 +41,15 @@ class GameRun {
         send({{"cmd", "back"}});
         frames(1);
         EXPECT_TRUE(shown("PausePanel"));
-        d_.writeLine(json{{"cmd", "click"}, {"path", kPanel + "/QuitButton"}}.dump());
-        d_.readLine();
-        EXPECT_EQ(d_.readLine(), "");  // nothing more: the game has ended
-        return d_.wait();
+        process().writeLine(json{{"cmd", "click"}, {"path", kPanel + "/QuitButton"}}.dump());
+        process().readLine();
+        EXPECT_EQ(process().readLine(), "");  // nothing more: the game has ended
+        return process().wait();
     }
     int quit() {
         send({{"cmd", "quit"}});
-        return d_.wait();
+        return process().wait();
     }
-
-  private:
-    static std::vector<std::string> args(const TempDir& data, std::vector<std::string> extra) {
-        std::vector<std::string> a = {"--headless",        "--driver",   "--assets",
-                                      HOLDFAST_ASSETS_DIR, "--data-dir", data.path().string()};
-        a.insert(a.end(), extra.begin(), extra.end());
-        return a;
-    }
-    DriverProcess d_;
 };
 
 std::string readAll(const std::filesystem::path& p) {

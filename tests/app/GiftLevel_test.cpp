@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/NrbfCodec.h"
-#include "test_support/base64_decode.h"
-#include "test_support/driver_process.h"
+#include "test_support/driver_game.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
@@ -17,43 +15,7 @@ namespace {
 
 const std::string kGift = "HUD/Shop/GiftButton";
 
-class Game {
-  public:
-    explicit Game(const TempDir& data)
-        : d_({"--headless", "--driver", "--assets", HOLDFAST_ASSETS_DIR, "--data-dir",
-              data.path().string()}) {}
-
-    json send(const json& c) {
-        json a = d_.send(c);
-        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
-        return a;
-    }
-    void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
-    json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send(
-            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    std::vector<std::string> tokens() {
-        return send({{"cmd", "find"}, {"tag", "UIBall"}})["paths"].get<std::vector<std::string>>();
-    }
-    std::vector<std::pair<int, int>> savedGrid() {
-        json f = send({{"cmd", "file"}, {"name", "grid.tovik"}});
-        if (f["exists"] != true) return {};
-        const std::vector<std::uint8_t> bytes = base64Decode(f["base64"].get<std::string>());
-        auto read = Tovik::Common::NrbfCodec::ReadGridData(bytes);
-        std::vector<std::pair<int, int>> out;
-        if (read.record && read.record->currentGrid)
-            for (const auto& e : read.record->currentGrid->Entries()) out.push_back(e);
-        return out;
-    }
-    void quit() {
-        send({{"cmd", "quit"}});
-        EXPECT_EQ(d_.wait(), 0);
-    }
-
-  private:
-    DriverProcess d_;
-};
+using Game = DriverGame;
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/driver_process.h"
+#include "test_support/driver_game.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
@@ -18,25 +18,10 @@ void ReturningPlayer(const TempDir& data) {
     std::ofstream(data.path() / "settings.json") << R"({"TutoState": {"type": "int", "value": 6}})";
 }
 
-class DefenceLevel {
+class DefenceLevel : public DriverGame {
   public:
-    explicit DefenceLevel(const TempDir& data)
-        : d_({"--headless", "--driver", "--assets", HOLDFAST_ASSETS_DIR, "--data-dir",
-              data.path().string()}) {}
+    using DriverGame::DriverGame;
 
-    json send(const json& c) {
-        json a = d_.send(c);
-        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
-        return a;
-    }
-    void seconds(double s) { send({{"cmd", "seconds"}, {"s", s}}); }
-    json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send(
-            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    bool active(const std::string& path) {
-        return send({{"cmd", "tree"}, {"path", path}})["tree"]["active"] == true;
-    }
     float coins() {
         return std::stof(get("HUD/CoinPanel/CoinLabel", "Text", "text").get<std::string>());
     }
@@ -61,13 +46,6 @@ class DefenceLevel {
         send({{"cmd", "frames"}, {"n", 3}});
         send({{"cmd", "click"}, {"path", "HUD/StartMenu/StartButton"}});
     }
-    void quit() {
-        send({{"cmd", "quit"}});
-        EXPECT_EQ(d_.wait(), 0);
-    }
-
-  private:
-    DriverProcess d_;
 };
 
 TEST(Level01Defence, StartBringsAWaveAndClearingTheLaneWinsWithEveryKillPaid) {

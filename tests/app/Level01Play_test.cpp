@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/driver_process.h"
+#include "test_support/driver_game.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
@@ -26,36 +26,13 @@ std::string soldier(int i) {
     return "BoardCanvas/Soldiers/Soldier" + std::to_string(i);
 }
 
-class Player {
+class Player : public DriverGame {
   public:
-    explicit Player(const TempDir& data)
-        : d_({"--headless", "--driver", "--assets", HOLDFAST_ASSETS_DIR, "--data-dir",
-              data.path().string()}) {}
+    using DriverGame::DriverGame;
 
-    json send(const json& c) {
-        json a = d_.send(c);
-        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
-        return a;
-    }
-    void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
-    json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send(
-            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    json at(const std::string& path) {
-        const json s = send({{"cmd", "screen"}, {"path", path}});
-        return json::array({s["x"], s["y"]});
-    }
-    void tap(const std::string& path) {
-        const json p = at(path);
-        send({{"cmd", "tap"}, {"x", p[0]}, {"y", p[1]}});
-    }
     void drag(const std::string& from, const std::string& to) {
         send({{"cmd", "drag"}, {"from", at(from)}, {"to", at(to)}, {"frames", 12}});
         frames(20);
-    }
-    bool shown(const std::string& name) {
-        return !send({{"cmd", "find"}, {"name", name}})["paths"].empty();
     }
     bool pressable(const std::string& button) {
         return get(button, "Button", "interactable") == true;
@@ -107,13 +84,6 @@ class Player {
             EXPECT_EQ(soldierPower(s), *best) << "soldier " << s;
         }
     }
-    void quit() {
-        send({{"cmd", "quit"}});
-        EXPECT_EQ(d_.wait(), 0);
-    }
-
-  private:
-    DriverProcess d_;
 };
 
 }  // namespace

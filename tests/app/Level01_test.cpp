@@ -10,86 +10,28 @@
 
 #include "core/NumberFormat.h"
 #include "flow/NrbfCodec.h"
-#include "test_support/driver_process.h"
+#include "test_support/driver_game.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
 
 namespace {
 
-std::vector<std::uint8_t> fromBase64(const std::string& text) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::vector<std::uint8_t> out;
-    int bits = 0, buffer = 0;
-    for (char c : text) {
-        const int v = value(c);
-        if (v < 0) continue;  // padding
-        buffer = (buffer << 6) | v;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xff));
-        }
-    }
-    return out;
-}
-
 // The game's own assets, started from the starting scene as a fresh start plays them.
 std::string assetsFor(const TempDir&) {
     return HOLDFAST_ASSETS_DIR;
 }
 
-class Level {
+class Level : public DriverGame {
   public:
-    Level(const TempDir& data, const std::string& assets)
-        : d_({"--headless", "--driver", "--assets", assets, "--data-dir", data.path().string()}) {}
+    Level(const TempDir& data, const std::string& assets) : DriverGame(data, {}, "", assets) {}
 
-    json send(const json& c) {
-        json a = d_.send(c);
-        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
-        return a;
-    }
-    void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
-    json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send(
-            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    std::vector<std::string> tokens() {
-        return send({{"cmd", "find"}, {"tag", "UIBall"}})["paths"].get<std::vector<std::string>>();
-    }
+    // Here the grid file must also read cleanly.
+    std::vector<std::pair<int, int>> savedGrid() { return DriverGame::savedGrid(true); }
+
     int power(const std::string& token) {
         return get(token, "CellElementController", "power").get<int>();
     }
-    std::vector<float> at(const std::string& path) {
-        json s = send({{"cmd", "screen"}, {"path", path}});
-        return {s["x"].get<float>(), s["y"].get<float>()};
-    }
-    // Powers in the grid file, by cell index.
-    std::vector<std::pair<int, int>> savedGrid() {
-        json f = send({{"cmd", "file"}, {"name", "grid.tovik"}});
-        if (f["exists"] != true) return {};
-        const auto bytes = fromBase64(f["base64"].get<std::string>());
-        auto read = Tovik::Common::NrbfCodec::ReadGridData(bytes);
-        EXPECT_EQ(read.status, Tovik::Common::SaveReadStatus::Ok) << read.error;
-        std::vector<std::pair<int, int>> out;
-        if (read.record && read.record->currentGrid)
-            for (const auto& e : read.record->currentGrid->Entries()) out.push_back(e);
-        return out;
-    }
-    void quit() {
-        send({{"cmd", "quit"}});
-        EXPECT_EQ(d_.wait(), 0);
-    }
-
-  private:
-    DriverProcess d_;
 };
 
 const std::string kBuy = "HUD/Shop/BuyButton0";

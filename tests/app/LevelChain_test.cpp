@@ -5,57 +5,36 @@
 #include <fstream>
 #include <string>
 
-#include "test_support/driver_process.h"
+#include "test_support/driver_game.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
 
 namespace {
 
-class Game {
+class Game : public DriverGame {
   public:
-    explicit Game(const TempDir& data)
-        : d_({"--headless", "--driver", "--assets", HOLDFAST_ASSETS_DIR, "--data-dir",
-              data.path().string()}) {}
+    using DriverGame::DriverGame;
 
-    json send(const json& c) {
-        json a = d_.send(c);
-        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
-        return a;
-    }
-    json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send(
-            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
     void load(const std::string& scene) {
         send({{"cmd", "load"}, {"scene", scene}});
         send({{"cmd", "frames"}, {"n", 3}});
-    }
-    bool active(const std::string& path) {
-        return send({{"cmd", "tree"}, {"path", path}})["tree"]["active"] == true;
     }
     void killAll() {
         for (const char* kind : {"Walker", "FastWalker", "BigWalker", "VestWalker", "Boss"}) {
             const json found = send({{"cmd", "find"}, {"name", kind}});
             for (const auto& p : found["paths"])
-                d_.send({{"cmd", "call"},
-                         {"path", p},
-                         {"component", "Enemy"},
-                         {"op", "TakeDamage"},
-                         {"arg", 99999}});
+                process().send({{"cmd", "call"},
+                                {"path", p},
+                                {"component", "Enemy"},
+                                {"op", "TakeDamage"},
+                                {"arg", 99999}});
         }
     }
     int randomCounter() {
         const json s = send({{"cmd", "settings"}})["settings"];
         return s.contains("RandomCounter") ? s["RandomCounter"]["value"].get<int>() : -1;
     }
-    void quit() {
-        send({{"cmd", "quit"}});
-        EXPECT_EQ(d_.wait(), 0);
-    }
-
-  private:
-    DriverProcess d_;
 };
 
 std::string levelName(int n) {

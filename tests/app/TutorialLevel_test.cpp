@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/driver_process.h"
+#include "test_support/driver_game.h"
 #include "test_support/temp_dir.h"
 
 using nlohmann::json;
@@ -19,38 +19,15 @@ const std::string kBuy = "HUD/Shop/BuyButton0";
 const std::string kStart = "HUD/StartMenu/StartButton";
 const std::string kTutorial = "BoardCanvas/Tutorial";
 
-class Game {
+class Game : public DriverGame {
   public:
-    explicit Game(const TempDir& data)
-        : d_({"--headless", "--driver", "--assets", HOLDFAST_ASSETS_DIR, "--data-dir",
-              data.path().string()}) {}
+    using DriverGame::DriverGame;
 
-    json send(const json& c) {
-        json a = d_.send(c);
-        EXPECT_EQ(a["ok"], true) << c.dump() << " -> " << a.dump();
-        return a;
-    }
-    void frames(int n) { send({{"cmd", "frames"}, {"n", n}}); }
-    void seconds(double s) { send({{"cmd", "seconds"}, {"s", s}}); }
-    json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send(
-            {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
     // "TutoState" in the stored settings; none while the key is missing.
     std::optional<int> tutoState() {
         const json s = send({{"cmd", "settings"}})["settings"];
         if (!s.contains("TutoState")) return std::nullopt;
         return s["TutoState"]["value"].get<int>();
-    }
-    bool active(const std::string& path) {
-        return send({{"cmd", "tree"}, {"path", path}})["tree"]["active"].get<bool>();
-    }
-    std::vector<std::string> tokens() {
-        return send({{"cmd", "find"}, {"tag", "UIBall"}})["paths"].get<std::vector<std::string>>();
-    }
-    std::vector<float> at(const std::string& path) {
-        json s = send({{"cmd", "screen"}, {"path", path}});
-        return {s["x"].get<float>(), s["y"].get<float>()};
     }
     // The first object carrying `component`, by its path, in scene order.
     std::string firstWith(const std::string& component) {
@@ -71,13 +48,6 @@ class Game {
         for (const json& root : roots.is_array() ? roots : roots["children"]) walk(root, "");
         return found;
     }
-    void quit() {
-        send({{"cmd", "quit"}});
-        EXPECT_EQ(d_.wait(), 0);
-    }
-
-  private:
-    DriverProcess d_;
 };
 
 }  // namespace
