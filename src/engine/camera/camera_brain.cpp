@@ -16,7 +16,7 @@ void CameraBrain::Reflect(TypeBuilder<CameraBrain>& t) {
 }
 
 void CameraBrain::Awake() {
-    world().system<CameraRig>();
+    world().system<CameraRig>().track(*this);
 }
 
 VirtualCamera* CameraBrain::activeCamera() const {

@@ -2,12 +2,24 @@
 #include "engine/camera/camera_rig.h"
 
 #include "engine/camera/camera_brain.h"
-#include "engine/world.h"
+#include "engine/camera/virtual_camera.h"
 
 namespace engine {
 
+void CameraRig::track(CameraBrain& brain) {
+    brains_.track(brain);
+}
+
+void CameraRig::track(VirtualCamera& camera) {
+    cameras_.track(camera);
+}
+
+std::vector<VirtualCamera*> CameraRig::liveCameras() {
+    return cameras_.live();
+}
+
 void CameraRig::lateAdvance(float, float) {
-    for (CameraBrain* b : world().findObjectsOfType<CameraBrain>()) b->apply();
+    for (CameraBrain* b : brains_.live()) b->apply();
 }
 
 }  // namespace engine

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/component_list.h"
 #include "engine/system.h"
 
 namespace engine {
+
+class CameraBrain;
+class VirtualCamera;
 
 class CameraRig : public System {
   public:
@@ -17,8 +22,16 @@ class CameraRig : public System {
     // A number that grows with each virtual-camera enable, to tell the last enabled among equals.
     std::uint64_t nextActivation() { return ++activations_; }
 
+    // Brains and virtual cameras join as they wake or enable; the rig walks only them each frame.
+    void track(CameraBrain& brain);
+    void track(VirtualCamera& camera);
+    // The live ones, in the world's lookup order.
+    std::vector<VirtualCamera*> liveCameras();
+
   private:
     std::uint64_t activations_ = 0;
+    ComponentList<CameraBrain> brains_;
+    ComponentList<VirtualCamera> cameras_;
 };
 
 }  // namespace engine

@@ -71,12 +71,16 @@ void VirtualCamera::applyPose() {
 }
 
 void VirtualCamera::OnEnable() {
-    activation_ = world().system<CameraRig>().nextActivation();
+    CameraRig& rig = world().system<CameraRig>();
+    activation_ = rig.nextActivation();
+    rig.track(*this);
 }
 
 VirtualCamera* VirtualCamera::active(World& world) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : world.findObjectsOfType<VirtualCamera>())
+    CameraRig* rig = world.findSystem<CameraRig>();  // every enabled camera has made the rig
+    if (!rig) return nullptr;
+    for (VirtualCamera* v : rig->liveCameras())
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->activation_ > best->activation_))
             best = v;

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_graphics.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_events.h"
 #include "engine/ui/ui_geometry.h"
 #include "engine/world.h"
 
@@ -18,6 +19,10 @@ HOLDFAST_REGISTER_COMPONENT(GraphicRaycaster);
 
 void GraphicRaycaster::Reflect(TypeBuilder<GraphicRaycaster>& t) {
     t.field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics).enabledField();
+}
+
+void GraphicRaycaster::Awake() {
+    world().system<UiEvents>().track(*this);
 }
 
 Canvas* GraphicRaycaster::canvas() const {

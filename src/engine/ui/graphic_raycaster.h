@@ -32,6 +32,8 @@ class GraphicRaycaster : public Component {
     Canvas* canvas() const;
     // The camera for world-space hits; nullptr on an overlay.
     Camera* eventCamera() const;
+
+    void Awake() override;
 };
 
 }  // namespace engine

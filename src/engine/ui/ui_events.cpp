@@ -65,6 +65,10 @@ void UiEvents::track(RectTransform& rect) {
     reorder_ = true;
 }
 
+void UiEvents::track(GraphicRaycaster& raycaster) {
+    raycasters_.track(raycaster);
+}
+
 namespace {
 // The order a scan of the world would find them in: objects in creation order (an object's
 // transform is its first component), then components in order; parents lay out before children.
@@ -102,7 +106,7 @@ std::vector<RaycastResult> UiEvents::raycastAll(glm::vec2 screenPoint) {
     PointerEventData e;
     e.position = screenPoint;
     std::vector<RaycastResult> hits;
-    for (GraphicRaycaster* r : world().findObjectsOfType<GraphicRaycaster>()) r->raycast(e, hits);
+    for (GraphicRaycaster* r : raycasters_.live()) r->raycast(e, hits);
     // Overlays are drawn over the 3D scene; then sorting order; then, between world-space
     // canvases, the nearer canvas; within one canvas, draw order.
     struct Keyed {

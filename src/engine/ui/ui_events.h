@@ -18,6 +18,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/component_list.h"
 #include "engine/handle.h"
 #include "engine/system.h"
 #include "engine/ui/pointer_event.h"
@@ -26,6 +27,7 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class GraphicRaycaster;
 class RectTransform;
 
 class UiEvents : public System {
@@ -42,6 +44,8 @@ class UiEvents : public System {
     // costs the size of the UI, not of a scene crowded with 3D objects.
     void track(Canvas& canvas);
     void track(RectTransform& rect);
+    // Raycasters join as they wake, for the same reason: a press asks only them.
+    void track(GraphicRaycaster& raycaster);
     // Every hit under the point from every live raycaster, front-most first (after a layout).
     std::vector<RaycastResult> raycastAll(glm::vec2 screenPoint);
 
@@ -64,6 +68,7 @@ class UiEvents : public System {
     std::map<int, PointerState> down_;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<RectTransform>> rects_;
+    ComponentList<GraphicRaycaster> raycasters_;
     bool reorder_ = false;  // something joined since the last layout
 };
 
