@@ -49,6 +49,16 @@ bool parseSpriteKind(std::string_view name, SpriteKind& out) {
         {"emojiderp", SpriteKind::EmojiDerp},
         {"emojicool", SpriteKind::EmojiCool},
         {"emojidisappointed", SpriteKind::EmojiDisappointed},
+        {"knife", SpriteKind::Knife},
+        {"axe", SpriteKind::Axe},
+        {"pistol", SpriteKind::Pistol},
+        {"shotgun", SpriteKind::Shotgun},
+        {"smg", SpriteKind::Smg},
+        {"rifle", SpriteKind::Rifle},
+        {"rocketlauncher", SpriteKind::RocketLauncher},
+        {"rocket", SpriteKind::RocketLauncher},
+        {"plasmagun", SpriteKind::PlasmaGun},
+        {"plasma", SpriteKind::PlasmaGun},
     };
     for (const auto& e : kNames)
         if (n == e.name) {

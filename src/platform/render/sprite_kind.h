@@ -26,6 +26,15 @@ enum class SpriteKind : std::uint8_t {
     EmojiDerp = 14,
     EmojiCool = 15,
     EmojiDisappointed = 16,
+    // Weapon silhouettes, on the merge tokens, from the weakest to the strongest.
+    Knife = 17,
+    Axe = 18,
+    Pistol = 19,
+    Shotgun = 20,
+    Smg = 21,
+    Rifle = 22,
+    RocketLauncher = 23,
+    PlasmaGun = 24,
 };
 
 // Case-insensitive; spaces, dashes and underscores ignored ("Rounded Box", "gift_box"). An empty

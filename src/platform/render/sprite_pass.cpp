@@ -83,6 +83,74 @@ vec4 inked(vec4 dst, float d, vec3 fill, float w) {
     return over(dst, fill, cover(d));
 }
 
+// A weapon seen side on, muzzle or blade to the right; w 0 knife .. 7 plasma gun.
+vec4 weapon(vec4 c, vec2 p, int w) {
+    const vec3 steel = vec3(0.80, 0.84, 0.90);
+    const vec3 dark = vec3(0.32, 0.35, 0.42);
+    const vec3 wood = vec3(0.66, 0.42, 0.22);
+    const float ink = 0.035;
+    if (w == 0) {
+        // Knife: a tapered blade over a wooden grip, tilted up.
+        vec2 r = mat2(0.866, -0.5, 0.5, 0.866) * p;
+        float blade = max(sdBox(r - vec2(0.12, 0.0), vec2(0.26, 0.075), 0.02), r.y - 0.075 + (r.x - 0.0) * 0.25);
+        c = inked(c, blade, steel, ink);
+        c = inked(c, sdBox(r - vec2(-0.14, 0.0), vec2(0.02, 0.11), 0.01), dark, ink);
+        c = inked(c, sdBox(r - vec2(-0.29, 0.0), vec2(0.13, 0.06), 0.04), wood, ink);
+    } else if (w == 1) {
+        // Axe: a long haft and a broad head.
+        vec2 r = mat2(0.94, 0.34, -0.34, 0.94) * p;
+        c = inked(c, sdSeg(r, vec2(0.0, -0.42), vec2(0.0, 0.34), 0.05), wood, ink);
+        float head = max(length(r - vec2(0.02, 0.2)) - 0.24, -r.x + 0.02);
+        head = min(head, sdBox(r - vec2(-0.04, 0.22), vec2(0.07, 0.09), 0.02));
+        c = inked(c, head, steel, ink);
+    } else if (w == 2) {
+        // Pistol: a short slide and a grip.
+        c = inked(c, sdBox(p - vec2(0.0, 0.1), vec2(0.32, 0.09), 0.02), dark, ink);
+        vec2 g = mat2(0.96, 0.28, -0.28, 0.96) * (p - vec2(-0.18, -0.14));
+        c = inked(c, sdBox(g, vec2(0.08, 0.18), 0.03), wood, ink);
+        c = over(c, kInk, cover(abs(length(p - vec2(-0.02, -0.04)) - 0.07) - 0.02));
+    } else if (w == 3) {
+        // Shotgun: a thick double barrel and a wooden stock.
+        c = inked(c, sdBox(p - vec2(0.1, 0.06), vec2(0.34, 0.07), 0.02), dark, ink);
+        c = over(c, kInk, cover(sdBox(p - vec2(0.12, 0.06), vec2(0.3, 0.006), 0.0)));
+        float stock = min(sdBox(p - vec2(-0.3, -0.02), vec2(0.16, 0.07), 0.03),
+                          sdSeg(p, vec2(-0.4, -0.04), vec2(-0.44, -0.18), 0.07));
+        c = inked(c, stock, wood, ink);
+        c = inked(c, sdBox(p - vec2(0.08, -0.05), vec2(0.12, 0.045), 0.02), wood, ink);
+    } else if (w == 4) {
+        // SMG: a boxy body, a grip and a long magazine below.
+        c = inked(c, sdBox(p - vec2(0.05, 0.1), vec2(0.3, 0.1), 0.02), dark, ink);
+        c = inked(c, sdBox(p - vec2(0.4, 0.12), vec2(0.08, 0.03), 0.0), dark, ink);
+        c = inked(c, sdBox(p - vec2(0.1, -0.14), vec2(0.05, 0.18), 0.01), dark, ink);
+        c = inked(c, sdBox(p - vec2(-0.15, -0.08), vec2(0.06, 0.13), 0.02), wood, ink);
+        c = inked(c, sdSeg(p, vec2(-0.25, 0.12), vec2(-0.44, 0.12), 0.03), steel, ink);
+    } else if (w == 5) {
+        // Rifle: long and thin, with a scope.
+        c = inked(c, sdBox(p - vec2(0.05, 0.0), vec2(0.42, 0.045), 0.01), dark, ink);
+        float stock = min(sdBox(p - vec2(-0.32, -0.03), vec2(0.14, 0.07), 0.03),
+                          sdSeg(p, vec2(-0.18, -0.04), vec2(-0.22, -0.18), 0.045));
+        c = inked(c, stock, wood, ink);
+        c = inked(c, sdBox(p - vec2(-0.02, 0.13), vec2(0.16, 0.045), 0.04), steel, ink);
+        c = inked(c, sdBox(p - vec2(-0.02, 0.07), vec2(0.02, 0.03), 0.0), dark, ink);
+    } else if (w == 6) {
+        // Rocket launcher: a fat tube with a warhead peeking out.
+        c = inked(c, sdBox(p - vec2(-0.04, 0.06), vec2(0.36, 0.1), 0.03), vec3(0.36, 0.52, 0.30), ink);
+        float head = min(length((p - vec2(0.38, 0.06)) * vec2(0.8, 1.0)) - 0.1, sdBox(p - vec2(0.3, 0.06), vec2(0.06, 0.09), 0.0));
+        c = inked(c, head, vec3(0.90, 0.25, 0.20), ink);
+        c = inked(c, sdBox(p - vec2(-0.08, -0.13), vec2(0.05, 0.1), 0.02), dark, ink);
+        c = inked(c, sdBox(p - vec2(0.02, 0.2), vec2(0.1, 0.035), 0.02), dark, ink);
+    } else {
+        // Plasma gun: a rounded body with a glowing coil and muzzle.
+        c = inked(c, sdBox(p - vec2(-0.05, 0.06), vec2(0.3, 0.12), 0.1), vec3(0.55, 0.60, 0.72), ink);
+        c = inked(c, sdBox(p - vec2(-0.12, -0.13), vec2(0.06, 0.12), 0.03), dark, ink);
+        vec3 glow = vec3(0.45, 0.95, 1.0);
+        c = over(c, glow, 0.55 * cover(length(p - vec2(0.36, 0.06)) - 0.16));
+        c = inked(c, length(p - vec2(0.34, 0.06)) - 0.08, vec3(0.85, 1.0, 1.0), 0.025);
+        c = over(c, glow, cover(sdBox(p - vec2(-0.05, 0.06), vec2(0.16, 0.03), 0.03)));
+    }
+    return c;
+}
+
 // A round yellow face; mood 0 happy, 1 derp, 2 cool, 3 disappointed.
 vec4 emoji(vec4 c, vec2 p, int mood) {
     const vec3 skin = vec3(1.0, 0.82, 0.22);
@@ -241,6 +309,10 @@ void main() {
 #elif KIND >= 13 && KIND <= 16
     {
         c = emoji(c, p, KIND - 13);
+    }
+#elif KIND >= 17 && KIND <= 24
+    {
+        c = weapon(c, p, KIND - 17);
     }
 #endif
     if (tint) c = vec4(c.rgb * vColor.rgb, c.a) * vColor.a;

@@ -44,7 +44,7 @@ class SpritePass {
     };
     GlProgram* program(SpriteKind kind);
 
-    static constexpr int kKinds = 17;
+    static constexpr int kKinds = 25;
     std::unique_ptr<GlProgram> programs_[kKinds];
     std::string buildError_;
     unsigned vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0, whiteTexture_ = 0;
