@@ -8,16 +8,8 @@
 #include "flow/GameManager.h"
 #include "flow/Resource.h"
 
-namespace {
-engine::WorldOptions optionsFor(const std::filesystem::path& folder) {
-    engine::WorldOptions o = quietWorld();
-    o.dataFolder = folder;
-    return o;
-}
-}  // namespace
-
 SoldierWorld::SoldierWorld(SoldierOptions opts)
-    : world(optionsFor(dir.path())),
+    : world(testWorld(dir.path())),
       options(std::move(opts)),
       mergeTable(std::make_unique<MergeTable>()),
       weaponTable(std::make_unique<FallTable>()) {

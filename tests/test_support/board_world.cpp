@@ -15,16 +15,8 @@ void JoiningCell::Awake() {
         board->getComponent<MergeGrid>()->AddCell(this);
 }
 
-namespace {
-engine::WorldOptions optionsFor(const std::filesystem::path& folder) {
-    engine::WorldOptions o = quietWorld();
-    o.dataFolder = folder;
-    return o;
-}
-}  // namespace
-
 BoardWorld::BoardWorld(const std::filesystem::path& dataFolder, BoardOptions opts)
-    : world(optionsFor(dataFolder)), options(opts), table(std::make_unique<MergeTable>()) {
+    : world(testWorld(dataFolder)), options(opts), table(std::make_unique<MergeTable>()) {
     world.registerTemplate("Cell", [](engine::World& w, engine::GameObject& root) {
         auto& highlight = w.createObject("Highlight", &root.transform());
         root.addComponent<GridCell>().samePowerEffect = &highlight;

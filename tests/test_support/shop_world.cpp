@@ -13,16 +13,8 @@ void ShopTestLevel::Reflect(engine::TypeBuilder<ShopTestLevel>& t) {
     t.field("sets", &ShopTestLevel::sets);
 }
 
-namespace {
-engine::WorldOptions optionsFor(const std::filesystem::path& folder) {
-    engine::WorldOptions o = quietWorld();
-    o.dataFolder = folder;
-    return o;
-}
-}  // namespace
-
 ShopWorld::ShopWorld(ShopOptions opts)
-    : world(optionsFor(dir.path())),
+    : world(testWorld(dir.path())),
       options(std::move(opts)),
       table(std::make_unique<MergeTable>()) {
     clock = &ManualClock::InstallIn(world);

@@ -11,12 +11,6 @@
 
 namespace {
 
-engine::WorldOptions optionsFor(const std::filesystem::path& folder) {
-    engine::WorldOptions o = quietWorld();
-    o.dataFolder = folder;
-    return o;
-}
-
 // Object references read as their names, so private handles can be compared in tests.
 class NameContext : public engine::WriteContext {
   public:
@@ -35,7 +29,7 @@ engine::Json ReadField(const engine::Reflected& o, const engine::TypeInfo& type,
 }  // namespace
 
 TutorialWorld::TutorialWorld(TutorialOptions opts)
-    : world(optionsFor(dir.path())), options(std::move(opts)) {
+    : world(testWorld(dir.path())), options(std::move(opts)) {
     if (options.stored) world.settings().setInt(Tutorial::kStateKey, *options.stored);
     world.registerScene("Tuto", [this](engine::World& w) {
         using namespace Tovik::Common;
