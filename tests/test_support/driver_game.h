@@ -59,8 +59,9 @@ class DriverGame {
         if (f["exists"] != true) return {};
         const std::vector<std::uint8_t> bytes = base64Decode(f["base64"].get<std::string>());
         auto read = Tovik::Common::NrbfCodec::ReadGridData(bytes);
-        if (mustReadCleanly)
+        if (mustReadCleanly) {
             EXPECT_EQ(read.status, Tovik::Common::SaveReadStatus::Ok) << read.error;
+        }
         std::vector<std::pair<int, int>> out;
         if (read.record && read.record->currentGrid)
             for (const auto& e : read.record->currentGrid->Entries()) out.push_back(e);
