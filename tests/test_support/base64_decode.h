@@ -5,26 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/driver/base64.h"
+
+// An empty list for text that is not base64, which a test then sees as a missing or damaged file.
 inline std::vector<std::uint8_t> base64Decode(const std::string& text) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::vector<std::uint8_t> out;
-    int bits = 0, buffer = 0;
-    for (char c : text) {
-        const int v = value(c);
-        if (v < 0) continue;  // padding
-        buffer = ((buffer << 6) | v) & 0xffffff;
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xff));
-        }
-    }
-    return out;
+    std::string bytes;
+    if (!engine::base64Decode(text, bytes)) return {};
+    return {bytes.begin(), bytes.end()};
 }

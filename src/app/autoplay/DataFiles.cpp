@@ -21,38 +21,6 @@ std::string readBytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool decodeBase64(const std::string& text, std::string& out) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    if (text.size() % 4 != 0) return false;
-    out.clear();
-    int bits = 0;
-    unsigned buffer = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '=') {
-            // Padding only at the very end, at most two.
-            if (i + 2 < text.size() || (i + 1 < text.size() && text[i + 1] != '=')) return false;
-            break;
-        }
-        const int v = value(c);
-        if (v < 0) return false;
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xffu));
-        }
-    }
-    return true;
-}
-
 std::string fnv1a(const std::string& bytes) {
     std::uint64_t h = 1469598103934665603ull;
     for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
@@ -100,7 +68,7 @@ bool writeFolderFiles(const nlohmann::json& files, const fs::path& folder, std::
             error = "the starting file \"" + name + "\" is not a plain file name";
             return false;
         }
-        if (!text.is_string() || !decodeBase64(text.get<std::string>(), bytes)) {
+        if (!text.is_string() || !engine::base64Decode(text.get<std::string>(), bytes)) {
             error = "the starting file \"" + name + "\" is not base64";
             return false;
         }

@@ -30,4 +30,36 @@ std::string base64Encode(std::string_view bytes) {
     return out;
 }
 
+bool base64Decode(std::string_view text, std::string& out) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    if (text.size() % 4 != 0) return false;
+    out.clear();
+    int bits = 0;
+    unsigned buffer = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=') {
+            // Padding only at the very end, at most two.
+            if (i + 2 < text.size() || (i + 1 < text.size() && text[i + 1] != '=')) return false;
+            break;
+        }
+        const int v = value(c);
+        if (v < 0) return false;
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xffu));
+        }
+    }
+    return true;
+}
+
 }  // namespace engine
