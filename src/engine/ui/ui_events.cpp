@@ -21,7 +21,7 @@ template <class H>
 GameObject* handlerUp(GameObject* o) {
     for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return &t->gameObject();
+            if (c->isActiveAndEnabled() && c->template as<H>()) return &t->gameObject();
     return nullptr;
 }
 
@@ -32,12 +32,12 @@ void execute(GameObject* o, Log& log, F&& f) {
     if (!o) return;
     std::vector<Handle<Component>> targets;
     for (const auto& c : o->components())
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (c->template as<H>()) targets.emplace_back(c.get());
     for (const Handle<Component>& h : targets) {
         Component* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         try {
-            f(*dynamic_cast<H*>(c));
+            f(*c->as<H>());
         } catch (const std::exception& e) {
             log.errorf("exception in {} pointer handler: {}", c->gameObject().name(), e.what());
         }
