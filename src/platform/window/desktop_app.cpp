@@ -153,7 +153,14 @@ void DesktopApp::frame(float dt) {
     const float measured = static_cast<float>(static_cast<double>(now - lastTick_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
     lastTick_ = now;
-    if (minimized_) return;
+    if (minimized_) {
+        frameRate_.restart();
+        return;
+    }
+    if (options_.reportFrameRate)
+        if (const auto r = frameRate_.tick(static_cast<double>(now) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency())))
+            world_.log().debug("frame rate: " + r->text());
     if (dt <= 0)
         dt = options_.fixedDelta > 0 ? static_cast<float>(options_.fixedDelta)
                                      : std::clamp(measured, 0.f, kMaxFrameDelta);
