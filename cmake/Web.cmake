@@ -44,6 +44,12 @@ add_library(holdfast_web_none INTERFACE)
 add_library(PkgConfig::EPOXY ALIAS holdfast_web_none)
 add_library(PkgConfig::FONTCONFIG ALIAS holdfast_web_none)
 
+# Emscripten's default throws but never catches: every try block of the game would stop the page
+# instead. (The browser's own wasm exceptions would be cheaper, but this emscripten's build of
+# them crashes.) The runtime exits with main, so a game that cannot start tells the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sEXIT_RUNTIME=1)
+
 add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/holdfast_library.js"
