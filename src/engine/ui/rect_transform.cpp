@@ -26,7 +26,12 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    // The layout asks this of every rectangle up every chain each frame, so the answer is kept.
+    if (RectTransform* r = parentRect_.get(); r && &r->transform() == p) return r;
+    RectTransform* r = p->gameObject().getComponent<RectTransform>();
+    parentRect_ = r;
+    return r;
 }
 
 UiRect RectTransform::rect() const {

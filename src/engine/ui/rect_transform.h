@@ -67,6 +67,8 @@ class RectTransform : public Component {
     bool hasReference_ = false;
     glm::vec2 reference_{0};  // the reference point the local position is measured from
     Handle<Transform> referenceParent_;
+    // The parent's rectangle as last looked up; asked again when the parent changes or it goes.
+    mutable Handle<RectTransform> parentRect_;
 };
 
 }  // namespace engine
