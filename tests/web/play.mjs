@@ -66,6 +66,10 @@ async function openGame(context, verbose) {
       return { x: r.left + (s.x * r.w) / r.pw, y: r.top + r.h - (s.y * r.h) / r.ph };
     },
     tokens: async () => (await game.cmd({ cmd: 'find', tag: 'UIBall' })).paths || [],
+    coins: async () => (await game.cmd({ cmd: 'get', path: 'GameManager/Coins', component: 'Resource', field: 'totalAmount' })).value,
+    // Coins as kills would bring them: nothing saves on the spot.
+    earn: (n) => game.cmd({ cmd: 'call', path: 'GameManager/Coins', component: 'Resource', op: 'IncreaseResource', arg: n }),
+    stored: () => page.waitForFunction(() => !storage.busy, null, { timeout: 3000 }).catch(() => {}),
     // Waits, a few seconds at most, for the board to hold this many tokens: a busy machine may
     // take some frames over a purchase or a merge. The checks then say what came.
     until: (n) => page.waitForFunction((want) => (JSON.parse(Module.ccall('holdfast_driver', 'string', ['string'],
@@ -149,6 +153,17 @@ try {
     await game.fps('level');
     check('each save is copied to the browser one copy at a time', game.count(/syncfs operations in flight/) === 0);
 
+    // Coins earned, then the tab hides (a phone's browser may close it from there on): they are
+    // saved, as the desktop saves them when its window closes.
+    await game.earn(50);
+    const earned = await game.coins();
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.visibilityState;
+    });
+    await game.stored();
+
     // Storage full: every copy to IndexedDB fails from here on. The game plays on, says so once,
     // and a reload finds the board as it was last stored.
     const stored = (await game.tokens()).length;
@@ -169,6 +184,7 @@ try {
     await game.ready();
     const restored = (await game.tokens()).length;
     check('a reload brings back the board as last stored', restored === stored, `${restored} tokens`);
+    check('coins earned before the tab hid are kept', await game.coins() === earned, `${await game.coins()} coins, ${earned} earned`);
 
     // A damaged stored board: the game starts with an empty one and says so in one line.
     await page.evaluate(() => new Promise((done) => {
@@ -183,6 +199,23 @@ try {
       (await game.tokens()).length === 0 && damagedLines === 1, `${damagedLines} lines`);
     await game.buy(1);
     check('after a damaged board the game plays on', (await game.tokens()).length === 1);
+
+    // Quit in the pause panel: the game saves and the page says it has ended.
+    await game.earn(7);
+    const atQuit = await game.coins();
+    await page.keyboard.press('Escape');
+    await game.cmd({ cmd: 'frames', n: 2 });
+    const quit = await game.centre('HUD/PausePanel/QuitButton');
+    await page.mouse.click(quit.x, quit.y);
+    const ended = await page.waitForFunction(() => window.holdfastStopped === 'quit', null, { timeout: 3000 })
+      .then(() => true, () => false);
+    await game.stored();
+    const said = await page.evaluate(() => getComputedStyle(document.getElementById('cover')).display !== 'none' &&
+      document.getElementById('message').textContent);
+    await page.reload();
+    await game.ready();
+    check('Quit saves, and the page says the game has ended', ended && /ended/.test(said) && await game.coins() === atQuit,
+      `"${said}", ${await game.coins()} coins after a reload, ${atQuit} at the quit`);
 
     // Busy scenes, for their frame rates: a whole wave of the first level, then the crowded lane.
     await game.cmd({ cmd: 'call', path: 'LevelManager', component: 'LevelManager', op: 'StartLevel' });
