@@ -36,7 +36,7 @@ const size = ['holdfast.wasm', 'holdfast.js', 'holdfast.data']
 console.log(`download: ${(size / 1e6).toFixed(2)} MB gzip-compressed`);
 
 // One page of the game, with what it logged and small helpers over the driver.
-async function openGame(context, verbose) {
+async function openGame(context, verbose, touch = false) {
   const page = await context.newPage();
   const logs = [];
   page.on('console', (m) => { logs.push(m.text()); if (verbose) console.log('page: ' + m.text()); });
@@ -66,6 +66,10 @@ async function openGame(context, verbose) {
       return { x: r.left + (s.x * r.w) / r.pw, y: r.top + r.h - (s.y * r.h) / r.ph };
     },
     tokens: async () => (await game.cmd({ cmd: 'find', tag: 'UIBall' })).paths || [],
+    coins: async () => (await game.cmd({ cmd: 'get', path: 'GameManager/Coins', component: 'Resource', field: 'totalAmount' })).value,
+    // Coins as kills would bring them: nothing saves on the spot.
+    earn: (n) => game.cmd({ cmd: 'call', path: 'GameManager/Coins', component: 'Resource', op: 'IncreaseResource', arg: n }),
+    stored: () => page.waitForFunction(() => !storage.busy, null, { timeout: 3000 }).catch(() => {}),
     // Waits, a few seconds at most, for the board to hold this many tokens: a busy machine may
     // take some frames over a purchase or a merge. The checks then say what came.
     until: (n) => page.waitForFunction((want) => (JSON.parse(Module.ccall('holdfast_driver', 'string', ['string'],
@@ -74,7 +78,7 @@ async function openGame(context, verbose) {
       for (let i = 0; i < n; ++i) {
         const had = (await game.tokens()).length;
         const b = await game.centre('HUD/Shop/BuyButton0');
-        await page.mouse.click(b.x, b.y);
+        if (touch) await page.touchscreen.tap(b.x, b.y); else await page.mouse.click(b.x, b.y);
         await game.until(had + 1);
       }
     },
@@ -149,6 +153,17 @@ try {
     await game.fps('level');
     check('each save is copied to the browser one copy at a time', game.count(/syncfs operations in flight/) === 0);
 
+    // Coins earned, then the tab hides (a phone's browser may close it from there on): they are
+    // saved, as the desktop saves them when its window closes.
+    await game.earn(50);
+    const earned = await game.coins();
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.visibilityState;
+    });
+    await game.stored();
+
     // Storage full: every copy to IndexedDB fails from here on. The game plays on, says so once,
     // and a reload finds the board as it was last stored.
     const stored = (await game.tokens()).length;
@@ -169,6 +184,7 @@ try {
     await game.ready();
     const restored = (await game.tokens()).length;
     check('a reload brings back the board as last stored', restored === stored, `${restored} tokens`);
+    check('coins earned before the tab hid are kept', await game.coins() === earned, `${await game.coins()} coins, ${earned} earned`);
 
     // A damaged stored board: the game starts with an empty one and says so in one line.
     await page.evaluate(() => new Promise((done) => {
@@ -184,6 +200,23 @@ try {
     await game.buy(1);
     check('after a damaged board the game plays on', (await game.tokens()).length === 1);
 
+    // Quit in the pause panel: the game saves and the page says it has ended.
+    await game.earn(7);
+    const atQuit = await game.coins();
+    await page.keyboard.press('Escape');
+    await game.cmd({ cmd: 'frames', n: 2 });
+    const quit = await game.centre('HUD/PausePanel/QuitButton');
+    await page.mouse.click(quit.x, quit.y);
+    const ended = await page.waitForFunction(() => window.holdfastStopped === 'quit', null, { timeout: 3000 })
+      .then(() => true, () => false);
+    await game.stored();
+    const said = await page.evaluate(() => getComputedStyle(document.getElementById('cover')).display !== 'none' &&
+      document.getElementById('message').textContent);
+    await page.reload();
+    await game.ready();
+    check('Quit saves, and the page says the game has ended', ended && /ended/.test(said) && await game.coins() === atQuit,
+      `"${said}", ${await game.coins()} coins after a reload, ${atQuit} at the quit`);
+
     // Busy scenes, for their frame rates: a whole wave of the first level, then the crowded lane.
     await game.cmd({ cmd: 'call', path: 'LevelManager', component: 'LevelManager', op: 'StartLevel' });
     await page.waitForTimeout(2000);
@@ -195,19 +228,20 @@ try {
   }
 
   // --- No storage at all (a private window, storage turned off): the game plays from a fresh
-  // start and says once that progress will not be kept.
+  // start and says once that progress will not be kept. Each on a screen of its own: a phone,
+  // with three pixels to the point and taps of a finger, and a landscape desktop.
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const desktop = { viewport: { width: 1280, height: 720 } };
   const noStorage = [
-    ['no IndexedDB', () => Object.defineProperty(window, 'indexedDB', { get: () => undefined })],
-    ['IndexedDB refuses to open', () => {
+    ['no IndexedDB', phone, () => Object.defineProperty(window, 'indexedDB', { get: () => undefined })],
+    ['IndexedDB refuses to open', desktop, () => {
       IDBFactory.prototype.open = function () { throw new DOMException('private window', 'InvalidStateError'); };
     }],
   ];
-  let sharp = '';
-  for (const [what, init] of noStorage) {
-    // The first also stands for a phone with three pixels to the point.
-    const context = await browser.newContext({ viewport, deviceScaleFactor: sharp ? 1 : 3 });
+  for (const [what, screen, init] of noStorage) {
+    const context = await browser.newContext(screen);
     await context.addInitScript(init);
-    const game = await openGame(context, false);
+    const game = await openGame(context, false, screen.hasTouch);
     await game.page.goto(url);
     let played = false;
     try { await game.ready(); await game.buy(1); played = (await game.tokens()).length === 1; } catch (e) { console.log(String(e)); }
@@ -215,10 +249,18 @@ try {
     const shown = await game.page.evaluate(() => document.getElementById('notice').textContent);
     check(`${what}: the game plays and says once that progress will not be kept`,
       played && said === 1 && /will not be kept/.test(shown), `${said} lines, notice "${shown}"`);
-    if (!sharp) {
-      sharp = await game.page.evaluate(() => `${Module.canvas.width / Module.canvas.getBoundingClientRect().width}`);
-      check('a screen of three pixels to the point draws the game at two', Math.abs(sharp - 2) < 0.01, `${sharp}`);
-    }
+    const c = await game.page.evaluate(() => {
+      const b = Module.canvas.getBoundingClientRect();
+      return { left: b.left, top: b.top, w: b.width, h: b.height, ratio: Module.canvas.width / b.width };
+    });
+    const { width: vw, height: vh } = screen.viewport;
+    const near = (a, b) => Math.abs(a - b) < 1;
+    if (screen === phone)
+      check('a phone\'s screen is filled, at two pixels to the point of its three',
+        near(c.w, vw) && near(c.h, vh) && Math.abs(c.ratio - 2) < 0.01, JSON.stringify(c));
+    else
+      check('a desktop shows a centred 9:16 portrait', near(c.h, vh) && near(c.w, (vh * 9) / 16) &&
+        near(c.left, (vw - c.w) / 2) && near(c.top, 0), JSON.stringify(c));
     await context.close();
   }
 

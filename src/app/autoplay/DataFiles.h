@@ -17,7 +17,8 @@ nlohmann::json folderDigest(const std::filesystem::path& folder);
 bool writeFolderFiles(const nlohmann::json& files, const std::filesystem::path& folder,
                       std::string& error);
 
-// A fresh, empty folder of our own under the system's temporary folder.
+// A fresh, empty folder of our own: in memory (/dev/shm) where there is one, else under the
+// system's temporary folder.
 std::filesystem::path makeScratchFolder(const std::string& prefix);
 
 }  // namespace autoplay

@@ -112,17 +112,18 @@ void MeshPass::draw(const RenderList& list, glm::ivec2 pixels) {
     // Slightly below zero so that a scene's own floor at y = 0 wins the depth test.
     const glm::mat4 ground =
         glm::scale(glm::translate(glm::mat4(1), {0, -0.02f, 0}), glm::vec3(40, 1, 40));
-    const std::size_t first = list.groundPlane ? 0 : 1, count = list.meshes.size() + 1;
-    // Instance 0 is the ground, the rest the list's meshes.
+    const std::size_t count = list.meshes.size() + (list.groundPlane ? 1 : 0);
+    // The list's meshes, then the ground: drawn after a scene's own floor, the ground fails the
+    // depth test wherever that floor covers it, and those pixels are not shaded twice.
     auto instance = [&](std::size_t i, Primitive& mesh, const glm::mat4*& model,
                         const glm::vec4*& color) {
-        if (i == 0) {
+        if (i == list.meshes.size()) {
             mesh = Primitive::Plane;
             model = &ground;
             color = &list.groundColor;
             return;
         }
-        const MeshInstance& m = list.meshes[i - 1];
+        const MeshInstance& m = list.meshes[i];
         mesh = m.mesh;
         model = &m.model;
         color = &m.color;
@@ -135,7 +136,7 @@ void MeshPass::draw(const RenderList& list, glm::ivec2 pixels) {
     Primitive mesh{};
     const glm::mat4* model = nullptr;
     const glm::vec4* color = nullptr;
-    for (std::size_t i = first; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         instance(i, mesh, model, color);
         const auto detail = selection.select(mesh, *model);
         if (!detail) continue;
@@ -147,7 +148,7 @@ void MeshPass::draw(const RenderList& list, glm::ivec2 pixels) {
     std::array<std::size_t, kShapes> next{};
     std::exclusive_scan(runs.begin(), runs.end(), next.begin(), std::size_t{0});
     staging_.resize(next.back() + runs.back());
-    for (std::size_t i = first; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         if (shapeOf_[i] == kHidden) continue;
         instance(i, mesh, model, color);
         InstanceData& d = staging_[next[shapeOf_[i]]++];
