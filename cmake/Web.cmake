@@ -5,6 +5,9 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${HOLDFAST_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${HOLDFAST_WEB_PREFIX}")
 
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/shims")
+# This libc++ has coroutines only as std::experimental, which the shim maps into std; its clang
+# warns at every co_await that the experimental names are going, which a shim cannot avoid.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 if(NOT TARGET SDL2::SDL2 AND TARGET SDL2::SDL2-static)

@@ -97,8 +97,9 @@ void UiEvents::layout() {
     // By index: a layout never adds to the lists, but a fitted canvas could in principle wake one.
     for (std::size_t i = 0; i < canvases_.size(); ++i)
         if (Canvas* c = canvases_[i].get(); c && laidOut(*c)) c->fitScreen(screen);
+    const std::uint64_t pass = ++layoutPass_;
     for (std::size_t i = 0; i < rects_.size(); ++i)
-        if (RectTransform* r = rects_[i].get(); r && laidOut(*r)) r->followParent();
+        if (RectTransform* r = rects_[i].get(); r && laidOut(*r)) r->followParent(pass);
     laidOut_ = true;
 }
 

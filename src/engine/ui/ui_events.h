@@ -13,6 +13,7 @@
 //     click handler, OnPointerClick. A cancelled touch releases without a click.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -74,6 +75,7 @@ class UiEvents : public System {
     ComponentList<GraphicRaycaster> raycasters_;
     bool reorder_ = false;  // something joined since the last layout
     bool laidOut_ = false;  // no handler has run since the last layout
+    std::uint64_t layoutPass_ = 0;
 };
 
 }  // namespace engine
