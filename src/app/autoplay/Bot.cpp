@@ -29,6 +29,9 @@ constexpr int kSettleFrames = 20;
 std::string cell(int i) {
     return kBoard + "/Cell[" + std::to_string(i) + "]";
 }
+// What board() reads in a cell holding a gift box, told apart from an empty cell (0).
+constexpr int kBox = -1;
+
 std::string soldier(int i) {
     return kSoldiers + "/Soldier" + std::to_string(i);
 }
@@ -131,9 +134,10 @@ std::vector<int> Bot::board() {
     std::vector<int> out;
     for (int i = 0; i < cells_; ++i) {
         const json e = get(cell(i), "GridCell", "cellElement");
-        out.push_back(e.is_string()
-                          ? get(e.get<std::string>(), "CellElementController", "power").get<int>()
-                          : 0);
+        const int power =
+            e.is_string() ? get(e.get<std::string>(), "CellElementController", "power").get<int>()
+                          : 0;
+        out.push_back(e.is_string() && power == 0 ? kBox : power);
     }
     return out;
 }
@@ -161,7 +165,7 @@ bool Bot::armSoldiers() {
         // The strongest token for an empty hand; an equal one to merge in for an armed one.
         int pick = -1;
         for (int i = 0; i < cells_; ++i) {
-            if (b[i] == 0) continue;
+            if (b[i] <= 0) continue;
             if (power == 0 ? (pick < 0 || b[i] > b[pick]) : b[i] == power) pick = i;
         }
         if (pick < 0) continue;
@@ -169,6 +173,22 @@ bool Bot::armSoldiers() {
         if (soldierPower(s) != power) return true;
     }
     return false;
+}
+
+void Bot::openBoxes() {
+    // A box that reached a soldier's cell (the board restored under another soldier count) opens
+    // there as well as on the board.
+    std::vector<std::string> boxes;
+    const std::vector<int> b = board();
+    for (int i = 0; i < cells_; ++i)
+        if (b[i] == kBox) boxes.push_back(cell(i));
+    for (int s = 0; s < kSoldierCount; ++s) {
+        if (!shown(soldier(s))) continue;
+        const json e = get(soldier(s) + "/Cell", "SoldierCell", "cellElement");
+        if (e.is_string() && get(e.get<std::string>(), "CellElementController", "power") == 0)
+            boxes.push_back(soldier(s) + "/Cell");
+    }
+    for (const std::string& box : boxes) tapOn(box), wait(kSettleFrames);
 }
 
 void Bot::countFallenWalls(LevelResult& row) {
@@ -182,6 +202,7 @@ void Bot::countFallenWalls(LevelResult& row) {
 
 void Bot::lookAndAct(LevelResult& row) {
     if (pressable(kGift)) tapOn(kGift), wait(kSettleFrames);
+    openBoxes();
     // A purchase shows as the drop in coins across its tap.
     auto buy = [&](const std::string& button) {
         const double before = coins();
