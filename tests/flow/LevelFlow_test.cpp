@@ -131,6 +131,27 @@ TEST_F(FlowTest, GoingOnPaysTheRewardBeforeTheSaveAndLoadsTheNextLevel) {
     EXPECT_EQ(Label(0), "150");
 }
 
+TEST_F(FlowTest, ANextLevelThatIsNoSceneKeepsTheLevelAndItsSave) {
+    ExpectErrors expected("leads to \"Nowhere\", which is no scene");
+    level1.next = "Nowhere";
+    MakeWorld();
+    StartGame();
+    RunFor(0.6);
+    Hud().winUi->setActive(true);
+    Level().GotoNextScene();
+    RunFor(1.5);
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_TRUE(Hud().winUi->activeSelf());
+    EXPECT_EQ(Game().GetResource(0), 100);  // no reward for a way on that does not exist
+    EXPECT_EQ(Game().currentLevel, "Level1");
+    auto saved = SaveLoadSystem::LoadPlayer();
+    EXPECT_TRUE(!saved.has_value() || saved->level == "Level1");
+    EXPECT_EQ(Hud().fade->color.a, 0.0f);
+    int errors = 0;
+    for (const auto& line : world->log().lines()) errors += line.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+}
+
 TEST_F(FlowTest, TheNextRunStartsWhereTheSaveLeftOff) {
     StartGame();
     Level().GotoNextScene();
