@@ -42,9 +42,12 @@ struct Pace {
     int lookSpread;  // plus up to this many, drawn
     int tap;         // frames between taps on the field during a wave
     int tapSpread;
+    int burst;  // taps after each look before the hand rests; 0: on until the next look
 };
+// The fire bar drains only after a second without a tap: a good player keeps it full, a casual
+// one taps a few times after each look and lets it run down while he watches.
 Pace paceOf(Skill skill) {
-    return skill == Skill::Good ? Pace{20, 10, 6, 2} : Pace{60, 40, 15, 10};
+    return skill == Skill::Good ? Pace{20, 10, 6, 2, 0} : Pace{120, 60, 15, 10, 2};
 }
 
 }  // namespace
@@ -273,10 +276,14 @@ LevelResult Bot::playLevel(double limit) {
             wait(untilLook);
             continue;
         }
-        while (untilLook > 0) {
+        for (int taps = 0; untilLook > 0; ++taps) {
             const int gap = std::min(untilLook, pace.tap + draw(pace.tapSpread));
-            act({{"cmd", "tap"}, {"x", fieldPoint_[0]}, {"y", fieldPoint_[1]}});
-            wait(gap - 2);  // a tap runs two frames itself
+            if (pace.burst > 0 && taps >= pace.burst) {
+                wait(gap);
+            } else {
+                act({{"cmd", "tap"}, {"x", fieldPoint_[0]}, {"y", fieldPoint_[1]}});
+                wait(gap - 2);  // a tap runs two frames itself
+            }
             untilLook -= gap;
         }
     }
