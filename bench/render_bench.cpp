@@ -1,8 +1,12 @@
 // Frames per second offscreen with 500 meshes, 50 particle systems and a full HUD, at 540 x 960
 // and 720 x 1280 (the software renderer on CI is the machine to beat): the whole desktop frame
-// of a busy world, and the renderer alone on a prepared draw list.
+// of a busy world, and the renderer alone on a prepared draw list. Then the game's own crowded
+// screens as the window draws them: the lane stress scene at 1,000 walkers, and Level01 played
+// by the bot, timed over the second half of the level, when its last waves are on the field.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +14,8 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/autoplay/DataFiles.h"
+#include "app/autoplay/Replay.h"
 #include "engine/camera/camera.h"
 #include "engine/log.h"
 #include "engine/render/mesh_renderer.h"
@@ -300,6 +306,94 @@ void BM_DesktopFrameLaneStress(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// The bot's Level01 recorded headless, then played back in the offscreen window, a frame a
+// command once the level is half over so that each frame is timed on its own.
+void BM_DesktopFrameLevel01(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::filesystem::path scratch = autoplay::makeScratchFolder("holdfast-render-bench-");
+    autoplay::CampaignPlan plan;
+    plan.assets = HOLDFAST_ASSETS_DIR;
+    plan.dataFolder = scratch / "record";
+    plan.report = {1};
+    plan.lastLevel = 1;
+    const std::string replay = (scratch / "level01.jsonl").string();
+    if (autoplay::recordCampaign(plan, replay, "") != 0) {
+        state.SkipWithError("the bot's Level01 did not record");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        std::int64_t timedFrames = 0;
+        Clock::duration timed{};
+        autoplay::ReplayOptions ro;
+        ro.assets = HOLDFAST_ASSETS_DIR;
+        ro.dataDir = (scratch / ("play" + std::to_string(state.iterations()))).string();
+        ro.window = [&](engine::World& world, double dt, autoplay::ReplayScreen screen,
+                        const autoplay::InputLog& events, std::int64_t end) {
+            DesktopOptions o;
+            o.mode = WindowMode::Offscreen;
+            o.width = static_cast<int>(state.range(0));
+            o.height = static_cast<int>(state.range(1));
+            o.audio = false;
+            o.fixedDelta = dt;
+            DesktopApp app(world, o);
+            std::string error;
+            if (!app.open(error) || !world.loadSceneNow("Start")) return 1;
+            const std::int64_t from = end / 2;
+            std::size_t next = 0;
+            bool quitSent = false, timing = false;
+            Clock::time_point last{};
+            DriverInput input{
+                [&](std::string& line, int) {
+                    const Clock::time_point now = Clock::now();
+                    if (timing) {
+                        timed += now - last;
+                        ++timedFrames;
+                    }
+                    last = now;
+                    timing = false;
+                    const std::int64_t frame = world.time().frameCount;
+                    const std::int64_t due = next < events.size() ? events[next].frame : end;
+                    if (frame < due) {
+                        // One frame a line while timing; before that, as many as are due.
+                        timing = frame >= from;
+                        const std::int64_t n = timing ? 1 : std::min(due, from) - frame;
+                        line = nlohmann::json{{"cmd", "frames"}, {"n", n}}.dump();
+                        return true;
+                    }
+                    if (next < events.size()) {
+                        line = autoplay::scaleInput(events[next++].command, o.width / screen.width,
+                                                    o.height / screen.height)
+                                   .dump();
+                        return true;
+                    }
+                    if (quitSent) return false;
+                    quitSent = true;
+                    line = R"({"cmd":"quit"})";
+                    return true;
+                },
+                [&] { return quitSent; }};
+            return app.run(&input, -1);
+        };
+        if (autoplay::runReplay(replay, ro) != 0) {
+            state.SkipWithError("the Level01 replay did not play back");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(timed).count();
+        state.SetIterationTime(timedFrames ? seconds / static_cast<double>(timedFrames) : 0);
+        state.counters["fps"] = seconds > 0 ? static_cast<double>(timedFrames) / seconds : 0;
+        state.counters["frames"] = static_cast<double>(timedFrames);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+}
+
+BENCHMARK(BM_DesktopFrameLevel01)
+    ->Args({720, 1280})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 BENCHMARK(BM_DesktopFrameLaneStress)
     ->Args({720, 1280, 1000})

@@ -5,6 +5,9 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${HOLDFAST_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${HOLDFAST_WEB_PREFIX}")
 
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/shims")
+# This libc++ has coroutines only as std::experimental, which the shim maps into std; its clang
+# warns at every co_await that the experimental names are going, which a shim cannot avoid.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 if(NOT TARGET SDL2::SDL2 AND TARGET SDL2::SDL2-static)
@@ -43,6 +46,12 @@ target_link_libraries(holdfast_bullet INTERFACE "${HOLDFAST_WEB_PREFIX}/lib/libB
 add_library(holdfast_web_none INTERFACE)
 add_library(PkgConfig::EPOXY ALIAS holdfast_web_none)
 add_library(PkgConfig::FONTCONFIG ALIAS holdfast_web_none)
+
+# Emscripten's default throws but never catches: every try block of the game would stop the page
+# instead. (The browser's own wasm exceptions would be cheaper, but this emscripten's build of
+# them crashes.) The runtime exits with main, so a game that cannot start tells the page.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sEXIT_RUNTIME=1)
 
 add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -lidbfs.js

@@ -123,6 +123,7 @@ int runDesktop(const Options& o) {
     if (!o.size.empty()) parseSize(o.size, d.width, d.height);
     // Offscreen runs are for tests and tools: every frame is the same --dt, as headless.
     if (o.offscreen) d.fixedDelta = o.dt;
+    d.reportFrameRate = o.verbose;
     platform::DesktopApp desktop(world, d);
     std::string error;
     if (!desktop.open(error)) {
@@ -197,6 +198,7 @@ int runReplay(const Options& o) {
             if (!o.size.empty()) parseSize(o.size, d.width, d.height);
             // Every frame the recorded length, so the input lands on the frames it was given on.
             d.fixedDelta = dt;
+            d.reportFrameRate = o.verbose;
             platform::DesktopApp desktop(world, d);
             std::string error;
             if (!desktop.open(error)) {

@@ -12,6 +12,11 @@ HOLDFAST_REGISTER_COMPONENT(Component);
 // shows it registers it with enabledField().
 void Component::Reflect(TypeBuilder<Component>&) {}
 
+unsigned Component::newLookupKind() {
+    static std::atomic<unsigned> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Transform& Component::transform() const {
     return owner_->transform();
 }

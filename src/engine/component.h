@@ -7,8 +7,10 @@
 //   OnDestroy.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/reflect/type_info.h"
 #include "engine/routine.h"
@@ -77,9 +79,30 @@ class Component : public Reflected {
 
     std::uint64_t creationOrder() const { return seq_; }
 
+    // This component as a T (a component class or an interface it implements), or nullptr.
+    // Each component remembers the answers it has given, so that the lookups a frame repeats
+    // (every rectangle's parent, every raycast's graphics) cost a bit test, not a dynamic cast.
+    template <class T>
+    T* as();
+    template <class T>
+    const T* as() const {
+        return const_cast<Component*>(this)->as<T>();
+    }
+
   private:
     friend class World;
     friend class GameObject;
+
+    // Lookup kinds are numbered in the order they are first asked for; the first 64 are
+    // remembered per component, any further ones always cast.
+    static unsigned newLookupKind();
+    template <class T>
+    static unsigned lookupKind() {
+        static const unsigned kind = newLookupKind();
+        return kind;
+    }
+    std::uint64_t kindsKnown_ = 0;  // bit k: lookup kind k has been asked
+    std::uint64_t kindsHeld_ = 0;   // bit k: and this component is one
 
     GameObject* owner_ = nullptr;  // structural: the owner outlives its components
     std::uint64_t seq_ = 0;
@@ -93,5 +116,25 @@ class Component : public Reflected {
     static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
     std::uint8_t idleCalls_ = 0;  // frame calls found not overridden
 };
+
+template <class T>
+T* Component::as() {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return this;
+    } else {
+        const unsigned kind = lookupKind<T>();
+        if (kind >= 64) return dynamic_cast<T*>(this);
+        const std::uint64_t bit = std::uint64_t{1} << kind;
+        if (!(kindsKnown_ & bit)) {
+            kindsKnown_ |= bit;
+            if (dynamic_cast<T*>(this)) kindsHeld_ |= bit;
+        }
+        if (!(kindsHeld_ & bit)) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(this);
+        else
+            return dynamic_cast<T*>(this);
+    }
+}
 
 }  // namespace engine

@@ -32,6 +32,24 @@ class ComponentList {
         return out;
     }
 
+    // Calls f on each live one in the same order as live(), without copying the list, so a frame
+    // walk allocates nothing. Ones that join during the walk wait for the next one; a walk inside
+    // a walk leaves the list's order alone until the outer one ends.
+    template <class F>
+    void forEachLive(F&& f) {
+        if (walking_ == 0) tidy();
+        ++walking_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{walking_};
+        const std::size_t n = items_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (T* c = items_[i].get();
+                c && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy())
+                f(*c);
+    }
+
   private:
     void tidy() {
         std::erase_if(items_, [](const Handle<T>& h) { return !h; });
@@ -47,6 +65,7 @@ class ComponentList {
 
     std::vector<Handle<T>> items_;
     bool reorder_ = false;  // something joined since the last walk
+    int walking_ = 0;       // forEachLive calls under way
 };
 
 }  // namespace engine

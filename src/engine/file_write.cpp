@@ -68,12 +68,9 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
     syncFolderOf(path);
 #ifdef __EMSCRIPTEN__
     // In a browser the file lives in memory until the page copies it to IndexedDB; a tab closed
-    // before that loses the save. The copy is asynchronous, so a failure can only be logged.
+    // before that loses the save. The copy is asynchronous: the page reports what fails.
     EM_ASM({
-        FS.syncfs(
-            false, function(err) {
-                if (err) console.warn('holdfast: could not store the save in the browser: ' + err);
-            });
+        if (Module.holdfastStore) Module.holdfastStore();
     });
 #endif
     return {};

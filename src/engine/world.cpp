@@ -155,8 +155,12 @@ void World::queueStart(Component& c) {
 }
 
 void World::runPendingStarts() {
+    // The batch takes the spare buffer and hands its own back, so starting allocates nothing once
+    // both have grown; a start run inside a Start simply finds the spare taken.
+    std::vector<Component*> batch;
+    batch.swap(startBatch_);
     while (!pendingStarts_.empty()) {
-        std::vector<Component*> batch;
+        batch.clear();
         batch.swap(pendingStarts_);
         std::sort(batch.begin(), batch.end(),
                   [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
@@ -168,6 +172,8 @@ void World::runPendingStarts() {
             guarded(log_, *c, "Start", [&] { c->Start(); });
         }
     }
+    batch.clear();
+    if (batch.capacity() > startBatch_.capacity()) batch.swap(startBatch_);
 }
 
 void World::destroy(GameObject& object) {
@@ -261,6 +267,15 @@ void World::carryOutDestructions() {
         destroyQueue_.clear();
         for (auto& h : objects)
             if (GameObject* o = h.get()) destroyNow(*o);
+        // Hand the grown buffers back unless a destruction queued more meanwhile.
+        if (componentDestroyQueue_.empty()) {
+            components.clear();
+            componentDestroyQueue_.swap(components);
+        }
+        if (destroyQueue_.empty()) {
+            objects.clear();
+            destroyQueue_.swap(objects);
+        }
     }
     if (!any) return;
     // Compact once: lists first (they hold plain pointers), then free the objects.
@@ -285,8 +300,18 @@ void World::beginBuild() {
 void World::endBuild() {
     if (buildDepth_ == 0) throw std::logic_error("endBuild without beginBuild");
     if (--buildDepth_ > 0) return;
-    std::vector<Handle<GameObject>> built(builtRoots_.begin(), builtRoots_.end());
+    std::vector<Handle<GameObject>> built;
+    built.swap(builtScratch_);
+    built.assign(builtRoots_.begin(), builtRoots_.end());
     builtRoots_.clear();
+    struct GiveBack {
+        std::vector<Handle<GameObject>>& from;
+        std::vector<Handle<GameObject>>& to;
+        ~GiveBack() {
+            from.clear();
+            if (from.capacity() > to.capacity()) from.swap(to);
+        }
+    } giveBack{built, builtScratch_};
     for (auto& h : built) {
         GameObject* o = h.get();
         if (!o || !o->activeInHierarchy_) continue;
@@ -324,11 +349,26 @@ GameObject& World::copyTree(const GameObject& original, Transform* parent, Clone
 
 GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     beginBuild();
-    CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    // The copy's working lists come from the world's spares and go back to them, so copying a
+    // template allocates only what the copy itself is made of.
+    CopyScratch scratch;
+    std::swap(scratch, copyScratch_);
+    struct GiveBack {
+        CopyScratch& from;
+        CopyScratch& to;
+        ~GiveBack() {
+            from.map.clear();
+            from.pairs.clear();
+            from.tree.clear();
+            std::swap(from, to);
+        }
+    } giveBack{scratch, copyScratch_};
+    CloneMap& map = scratch.map;
+    auto& pairs = scratch.pairs;
     GameObject* root = nullptr;
     try {
         root = &copyTree(original, parent, map, pairs);
+        map.seal();
         for (auto& [src, dst] : pairs)
             for (const FieldInfo& f : src->typeInfo().fields)
                 if (!f.readOnly) f.copy(*src, *dst, map);
@@ -337,7 +377,8 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent) {
         throw;
     }
     // Active flags were copied without walking; settle them before waking.
-    std::vector<GameObject*> tree{root};
+    std::vector<GameObject*>& tree = scratch.tree;
+    tree.push_back(root);
     for (std::size_t i = 0; i < tree.size(); ++i) {
         tree[i]->activeInHierarchy_ = false;
         for (Transform* c : tree[i]->transform_->children_) tree.push_back(&c->gameObject());

@@ -259,6 +259,15 @@ class World {
     std::uint64_t nextSeq_ = 1;
     int buildDepth_ = 0;
     std::vector<GameObject*> builtRoots_;
+    // Spare buffers, kept so the frame's starts and copies reuse what they grew.
+    std::vector<Component*> startBatch_;
+    std::vector<Handle<GameObject>> builtScratch_;
+    struct CopyScratch {
+        CloneMap map;
+        std::vector<std::pair<const Component*, Component*>> pairs;
+        std::vector<GameObject*> tree;
+    };
+    CopyScratch copyScratch_;
 
     std::map<std::string, TemplateMaker> templateMakers_;
     std::map<std::string, std::unique_ptr<GameObject>> templates_;

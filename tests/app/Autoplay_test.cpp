@@ -80,7 +80,7 @@ TEST(Autoplay, TheSameSeedGivesTheSameRowsWhateverTheJobs) {
 TEST(Autoplay, LevelsNotInTheAssetsYetAreNamedOnceAndSkipped) {
     TempDir out;
     int status = 0;
-    const std::string text = autoplay(out, "--levels 20-23 --runs 1", status);
+    const std::string text = autoplay(out, "--levels 1,21-23 --runs 1", status);
     EXPECT_EQ(status, 0) << text;
     EXPECT_NE(text.find("not in the assets yet (Level21 to Level23)"), std::string::npos) << text;
 }

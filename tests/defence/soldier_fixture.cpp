@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "flow/GameManager.h"
 #include "flow/Resource.h"
+#include "test_support/level_parts.h"
 
 SoldierWorld::SoldierWorld(SoldierOptions opts)
     : world(testWorld(dir.path())),
@@ -16,18 +17,7 @@ SoldierWorld::SoldierWorld(SoldierOptions opts)
     for (const auto& [key, value] : options.settings) world.settings().setInt(key, value);
     world.registerTemplate(
         "Cell", [](engine::World&, engine::GameObject& root) { root.addComponent<GridCell>(); });
-    for (int p = 0; p <= 5; ++p) {
-        const std::string name = "Ball" + std::to_string(p);
-        world.registerTemplate(name, [p](engine::World&, engine::GameObject& root) {
-            root.setTag("UIBall");
-            root.addComponent<CellElementController>().power = p;
-        });
-        MergeTable::MergeObjects row;
-        row.power = p;
-        row.ball = world.findTemplate(name);
-        mergeTable->mergeObjects.push_back(row);
-    }
-    mergeTable->setAssetName("MergeTable");
+    testkit::registerTokens(world, *mergeTable, 5);
     for (int p = 1; p <= options.weaponPowers; ++p) {
         const std::string name = "Gun" + std::to_string(p);
         world.registerTemplate(name, [](engine::World&, engine::GameObject&) {});
@@ -39,22 +29,11 @@ SoldierWorld::SoldierWorld(SoldierOptions opts)
     weaponTable->setAssetName("WeaponTable");
 
     world.registerScene("Soldiers", [this](engine::World& w) {
-        using namespace Tovik::Common;
-        auto& state = w.createObject("GameState");
-        auto& game = state.addComponent<GameManager>();
-        auto& counter = w.createObject("Coins", &state.transform()).addComponent<Resource>();
-        counter.totalAmount = options.coins;
-        game.resources.emplace_back(&counter);
+        testkit::addGameState(w, options.coins);
         w.createObject("Level").addComponent<ShopTestLevel>();
 
         auto& canvas = w.createObject("Canvas");
-        auto& board = w.createObject("Board", &canvas.transform());
-        board.setTag("MergeGrid");
-        auto& g = board.addComponent<MergeGrid>();
-        g.cellCount = options.cellCount;
-        g.cell = w.findTemplate("Cell")->getComponent<GridCell>();
-        g.mergeScriptable = mergeTable.get();
-        grid = &g;
+        grid = &testkit::addBoard(w, canvas, options.cellCount, *mergeTable);
         auto& resolver = w.createObject("MergeManager", &canvas.transform());
         auto& m = resolver.addComponent<MergeManager>();
         m.mergeObjects = mergeTable.get();

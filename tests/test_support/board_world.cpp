@@ -2,6 +2,7 @@
 #include "test_support/board_world.h"
 
 #include "flow/SaveLoadSystem.h"
+#include "test_support/level_parts.h"
 
 HOLDFAST_REGISTER_COMPONENT(JoiningCell);
 
@@ -21,21 +22,12 @@ BoardWorld::BoardWorld(const std::filesystem::path& dataFolder, BoardOptions opt
         auto& highlight = w.createObject("Highlight", &root.transform());
         root.addComponent<GridCell>().samePowerEffect = &highlight;
     });
-    for (int p = 0; p <= options.maxPower; ++p) {
-        world.registerTemplate("Ball" + std::to_string(p),
-                               [p](engine::World&, engine::GameObject& root) {
-                                   root.setTag("UIBall");
-                                   root.addComponent<CellElementController>().power = p;
-                               });
-        world.registerTemplate("Effect" + std::to_string(p),
-                               [](engine::World&, engine::GameObject&) {});
-        MergeTable::MergeObjects row;
-        row.power = p;
-        row.ball = world.findTemplate("Ball" + std::to_string(p));
-        if (options.withEffects) row.mergeEffect = world.findTemplate("Effect" + std::to_string(p));
-        table->mergeObjects.push_back(row);
+    testkit::registerTokens(world, *table, options.maxPower);
+    for (auto& row : table->mergeObjects) {
+        const std::string effect = "Effect" + std::to_string(row.power);
+        world.registerTemplate(effect, [](engine::World&, engine::GameObject&) {});
+        if (options.withEffects) row.mergeEffect = world.findTemplate(effect);
     }
-    table->setAssetName("MergeTable");
 
     world.registerScene("Board", [this](engine::World& w) {
         auto& root = w.createObject("Canvas");
@@ -47,12 +39,7 @@ BoardWorld::BoardWorld(const std::filesystem::path& dataFolder, BoardOptions opt
             soldier.transform().setPosition({-10.0f - i, 0, 0});
             joining.emplace_back(&soldier.addComponent<JoiningCell>());
         }
-        auto& board = w.createObject("Board", &root.transform());
-        board.setTag("MergeGrid");
-        auto& g = board.addComponent<MergeGrid>();
-        g.cellCount = options.cellCount;
-        g.cell = w.findTemplate("Cell")->getComponent<GridCell>();
-        g.mergeScriptable = table.get();
+        auto& g = testkit::addBoard(w, root, options.cellCount, *table);
         if (options.withFallButton) g.fallButton = &fall;
         grid = &g;
         auto& resolver = w.createObject("MergeManager", &root.transform());

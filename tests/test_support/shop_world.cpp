@@ -5,6 +5,7 @@
 #include "board/GridCell.h"
 #include "economy/GiftBox.h"
 #include "flow/Resource.h"
+#include "test_support/level_parts.h"
 
 HOLDFAST_REGISTER_COMPONENT(ShopTestLevel);
 
@@ -21,42 +22,22 @@ ShopWorld::ShopWorld(ShopOptions opts)
     world.registerTemplate(
         "Cell", [](engine::World&, engine::GameObject& root) { root.addComponent<GridCell>(); });
     world.registerTemplate("OpenEffect", [](engine::World&, engine::GameObject&) {});
-    for (int p = 0; p <= options.maxPower; ++p) {
-        const std::string name = "Ball" + std::to_string(p);
-        world.registerTemplate(name, [p, this](engine::World& w, engine::GameObject& root) {
-            root.setTag("UIBall");
-            root.addComponent<CellElementController>().power = p;
-            if (p == 0) {
-                auto& box = root.addComponent<GiftBox>();
-                box.uiBalls = table.get();
-                box.openEffect = w.findTemplate("OpenEffect");
-            }
-        });
-        MergeTable::MergeObjects row;
-        row.power = p;
-        row.ball = world.findTemplate(name);
-        table->mergeObjects.push_back(row);
-    }
-    table->setAssetName("MergeTable");
+    testkit::registerTokens(world, *table, options.maxPower,
+                            [this](int power, engine::World& w, engine::GameObject& root) {
+                                if (power != 0) return;
+                                auto& box = root.addComponent<GiftBox>();
+                                box.uiBalls = table.get();
+                                box.openEffect = w.findTemplate("OpenEffect");
+                            });
 
     world.registerScene("Shop", [this](engine::World& w) {
-        using namespace Tovik::Common;
-        auto& state = w.createObject("GameState");
-        auto& game = state.addComponent<GameManager>();
-        auto& counter = w.createObject("Coins", &state.transform()).addComponent<Resource>();
-        counter.totalAmount = options.coins;
-        game.resources.emplace_back(&counter);
-        game.prices = std::make_shared<ManagedList>(options.prices);
+        auto& game = testkit::addGameState(w, options.coins);
+        game.prices = std::make_shared<Tovik::Common::ManagedList>(options.prices);
 
         level = &w.createObject("Level").addComponent<ShopTestLevel>();
 
         auto& canvas = w.createObject("Canvas");
-        auto& board = w.createObject("Board", &canvas.transform());
-        board.setTag("MergeGrid");
-        auto& g = board.addComponent<MergeGrid>();
-        g.cellCount = options.cellCount;
-        g.cell = w.findTemplate("Cell")->getComponent<GridCell>();
-        g.mergeScriptable = table.get();
+        auto& g = testkit::addBoard(w, canvas, options.cellCount, *table);
         grid = &g;
 
         auto& shopObject = w.createObject("Shop");

@@ -8,6 +8,7 @@
 #include "engine/transform.h"
 #include "flow/GameManager.h"
 #include "flow/Resource.h"
+#include "test_support/level_parts.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ TutorialWorld::TutorialWorld(TutorialOptions opts)
     : world(testWorld(dir.path())), options(std::move(opts)) {
     if (options.stored) world.settings().setInt(Tutorial::kStateKey, *options.stored);
     world.registerScene("Tuto", [this](engine::World& w) {
-        using namespace Tovik::Common;
-        auto& state = w.createObject("GameState");
-        auto& game = state.addComponent<GameManager>();
-        auto& counter = w.createObject("Coins", &state.transform()).addComponent<Resource>();
-        counter.totalAmount = options.coins;
-        game.resources.emplace_back(&counter);
+        testkit::addGameState(w, options.coins);
 
         auto& canvasObject = w.createObject("Canvas");
         canvas = &canvasObject;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include <unistd.h>
 
@@ -82,10 +83,19 @@ bool writeFolderFiles(const nlohmann::json& files, const fs::path& folder, std::
     return true;
 }
 
-fs::path makeScratchFolder(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
+fs::path makeScratchFolder(const std::string& prefix, Scratch kind) {
+    // A run saves after every purchase and merge, and on a disk each of those safe writes makes
+    // a file and waits for it to be flushed.
+    std::error_code ec;
+    std::vector<fs::path> places;
+    if (kind == Scratch::Removed && fs::is_directory("/dev/shm", ec))
+        places.emplace_back("/dev/shm");
+    places.push_back(fs::temp_directory_path());
+    for (const fs::path& place : places) {
+        std::string pattern = (place / (prefix + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) return pattern;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 }  // namespace autoplay

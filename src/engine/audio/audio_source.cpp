@@ -58,6 +58,9 @@ void AudioSource::advance(float realDt, float clipLength) {
 }
 
 void AudioSource::OnEnable() {
+    // The mixer's state is made as soon as a source could play, so that the first hit of a level
+    // does not build it in the middle of play.
+    world().system<AudioSystem>();
     if (playOnAwake) play();
 }
 

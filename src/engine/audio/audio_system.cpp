@@ -12,6 +12,7 @@ AudioSystem::AudioSystem(World& world)
       // The game's effects, as long as the mixer's own versions of them.
       lengths_{{"pop", 0.25f}, {"merge", 0.45f}, {"hit", 0.2f},   {"glass", 0.6f}, {"stone", 0.5f},
                {"wood", 0.4f}, {"win", 1.5f},    {"click", 0.1f}, {"eat", 0.35f},  {"coin", 0.3f}} {
+    playing_.reserve(kPlayingAtOnce);
 }
 
 float AudioSystem::clipLength(const std::string& clip) const {

@@ -36,6 +36,7 @@ class AudioSystem final : public System {
 
   private:
     std::map<std::string, float> lengths_;
+    static constexpr std::size_t kPlayingAtOnce = 64;  // room made up front for the sources playing
     std::vector<Handle<AudioSource>> playing_;
 };
 

@@ -14,12 +14,18 @@ void CameraRig::track(VirtualCamera& camera) {
     cameras_.track(camera);
 }
 
-std::vector<VirtualCamera*> CameraRig::liveCameras() {
-    return cameras_.live();
+VirtualCamera* CameraRig::activeCamera() {
+    VirtualCamera* best = nullptr;
+    cameras_.forEachLive([&best](VirtualCamera& v) {
+        if (!best || v.priority > best->priority ||
+            (v.priority == best->priority && v.activationOrder() > best->activationOrder()))
+            best = &v;
+    });
+    return best;
 }
 
 void CameraRig::lateAdvance(float, float) {
-    for (CameraBrain* b : brains_.live()) b->apply();
+    brains_.forEachLive([](CameraBrain& b) { b.apply(); });
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/component_list.h"
 #include "engine/system.h"
@@ -25,8 +24,8 @@ class CameraRig : public System {
     // Brains and virtual cameras join as they wake or enable; the rig walks only them each frame.
     void track(CameraBrain& brain);
     void track(VirtualCamera& camera);
-    // The live ones, in the world's lookup order.
-    std::vector<VirtualCamera*> liveCameras();
+    // The live virtual camera of highest priority, the last enabled among equals; none if none.
+    VirtualCamera* activeCamera();
 
   private:
     std::uint64_t activations_ = 0;

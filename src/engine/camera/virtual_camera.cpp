@@ -77,14 +77,9 @@ void VirtualCamera::OnEnable() {
 }
 
 VirtualCamera* VirtualCamera::active(World& world) {
-    VirtualCamera* best = nullptr;
     CameraRig* rig = world.findSystem<CameraRig>();  // every enabled camera has made the rig
     if (!rig) return nullptr;
-    for (VirtualCamera* v : rig->liveCameras())
-        if (!best || v->priority > best->priority ||
-            (v->priority == best->priority && v->activation_ > best->activation_))
-            best = v;
-    return best;
+    return rig->activeCamera();
 }
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // as JSON (references as object paths), and reading them from a scene file.
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,17 +20,49 @@ struct TypeInfo;
 
 // Maps every object and component of a copied subtree to its copy. A reference to anything outside
 // the subtree is left as it is, so copies keep pointing at shared scene objects and templates.
+// A flat list sorted once the subtree is copied (seal), so a copy can reuse it without allocating.
 class CloneMap {
   public:
-    void add(const void* source, void* copy) { map_[source] = copy; }
+    void add(const void* source, void* copy) {
+        pairs_.emplace_back(source, copy);
+        sealed_ = false;
+    }
+    // Sorts what was added for lookups; a source added twice maps to its last copy.
+    void seal() {
+        std::sort(pairs_.begin(), pairs_.end(),
+                  [](const Pair& a, const Pair& b) { return a.first < b.first; });
+        // A copy adds each source once; should one come twice, one of its copies stays.
+        std::size_t out = 0;
+        for (const Pair& p : pairs_) {
+            if (out > 0 && pairs_[out - 1].first == p.first)
+                pairs_[out - 1] = p;
+            else
+                pairs_[out++] = p;
+        }
+        pairs_.resize(out);
+        sealed_ = true;
+    }
+    void clear() {
+        pairs_.clear();
+        sealed_ = true;
+    }
     template <class T>
     T* remap(T* p) const {
-        auto it = map_.find(p);
-        return it == map_.end() ? p : static_cast<T*>(it->second);
+        const void* key = p;
+        if (!sealed_) {
+            for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
+                if (it->first == key) return static_cast<T*>(it->second);
+            return p;
+        }
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                                   [](const Pair& a, const void* k) { return a.first < k; });
+        return it == pairs_.end() || it->first != key ? p : static_cast<T*>(it->second);
     }
 
   private:
-    std::unordered_map<const void*, void*> map_;
+    using Pair = std::pair<const void*, void*>;
+    std::vector<Pair> pairs_;
+    bool sealed_ = true;
 };
 
 // Writing values out: references become the path of their object.

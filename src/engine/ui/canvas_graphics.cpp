@@ -20,8 +20,9 @@ void walk(const Transform& t, int order, const GraphicRaycaster* owner,
         // raycaster is disabled (then nothing under it is hit).
         if (const auto* r = o.getComponent<GraphicRaycaster>()) owner = r;
     }
-    for (Graphic* g : o.getComponents<Graphic>())
-        if (g->isActiveAndEnabled()) out.push_back({g, order, static_cast<int>(out.size()), owner});
+    for (const auto& c : o.components())
+        if (Graphic* g = c->as<Graphic>(); g && g->isActiveAndEnabled())
+            out.push_back({g, order, static_cast<int>(out.size()), owner});
     for (const Transform* child : t.children()) walk(*child, order, owner, out);
 }
 }  // namespace

@@ -26,7 +26,12 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().getComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    // The layout asks this of every rectangle up every chain each frame, so the answer is kept.
+    if (RectTransform* r = parentRect_.get(); r && &r->transform() == p) return r;
+    RectTransform* r = p->gameObject().getComponent<RectTransform>();
+    parentRect_ = r;
+    return r;
 }
 
 UiRect RectTransform::rect() const {
@@ -57,8 +62,25 @@ void RectTransform::setAnchoredPosition(glm::vec2 p) {
     referenceParent_ = transform().parent();
 }
 
-void RectTransform::followParent() {
-    const glm::vec2 ref = anchorReference();
+glm::vec2 RectTransform::sizeIn(std::uint64_t pass) const {
+    if (sizePass_ == pass) return passSize_;
+    glm::vec2 size = sizeDelta;
+    if (RectTransform* p = parentRect()) size += p->sizeIn(pass) * (anchorMax - anchorMin);
+    sizePass_ = pass;
+    passSize_ = size;
+    return size;
+}
+
+glm::vec2 RectTransform::anchorReference(std::uint64_t pass) const {
+    RectTransform* p = parentRect();
+    if (!p) return {0, 0};
+    const glm::vec2 size = p->sizeIn(pass);
+    const UiRect pr{-p->pivot * size, size};
+    return pr.min + pr.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+void RectTransform::followParent(std::uint64_t pass) {
+    const glm::vec2 ref = anchorReference(pass);
     Transform* parent = transform().parent();
     if (hasReference_ && referenceParent_ == parent && ref != reference_) {
         const glm::vec3 local = transform().localPosition();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -56,17 +57,25 @@ class RectTransform : public Component {
     // Layout pass: moves the local position with the anchors' reference point when the parent's
     // rectangle changed since the last pass. A new parent starts a new reference, so re-parenting
     // keeps the position the re-parenting left.
-    void followParent();
+    // Sizes are worked out once in each pass (numbered by the caller from 1), not once for each
+    // rectangle below: nothing in a pass resizes a rectangle.
+    void followParent(std::uint64_t pass);
 
     // Joins the layout pass.
     void Awake() override;
 
   private:
     glm::vec2 anchorReference() const;  // in the parent's local space, now
+    glm::vec2 anchorReference(std::uint64_t pass) const;
+    glm::vec2 sizeIn(std::uint64_t pass) const;
 
     bool hasReference_ = false;
     glm::vec2 reference_{0};  // the reference point the local position is measured from
     Handle<Transform> referenceParent_;
+    // The parent's rectangle as last looked up; asked again when the parent changes or it goes.
+    mutable Handle<RectTransform> parentRect_;
+    mutable std::uint64_t sizePass_ = 0;  // the layout pass passSize_ was worked out in
+    mutable glm::vec2 passSize_{0};
 };
 
 }  // namespace engine

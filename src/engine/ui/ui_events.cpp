@@ -21,7 +21,7 @@ template <class H>
 GameObject* handlerUp(GameObject* o) {
     for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return &t->gameObject();
+            if (c->isActiveAndEnabled() && c->template as<H>()) return &t->gameObject();
     return nullptr;
 }
 
@@ -32,12 +32,12 @@ void execute(GameObject* o, Log& log, F&& f) {
     if (!o) return;
     std::vector<Handle<Component>> targets;
     for (const auto& c : o->components())
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (c->template as<H>()) targets.emplace_back(c.get());
     for (const Handle<Component>& h : targets) {
         Component* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         try {
-            f(*dynamic_cast<H*>(c));
+            f(*c->as<H>());
         } catch (const std::exception& e) {
             log.errorf("exception in {} pointer handler: {}", c->gameObject().name(), e.what());
         }
@@ -97,12 +97,23 @@ void UiEvents::layout() {
     // By index: a layout never adds to the lists, but a fitted canvas could in principle wake one.
     for (std::size_t i = 0; i < canvases_.size(); ++i)
         if (Canvas* c = canvases_[i].get(); c && laidOut(*c)) c->fitScreen(screen);
+    const std::uint64_t pass = ++layoutPass_;
     for (std::size_t i = 0; i < rects_.size(); ++i)
-        if (RectTransform* r = rects_[i].get(); r && laidOut(*r)) r->followParent();
+        if (RectTransform* r = rects_[i].get(); r && laidOut(*r)) r->followParent(pass);
+    laidOut_ = true;
 }
 
 std::vector<RaycastResult> UiEvents::raycastAll(glm::vec2 screenPoint) {
     layout();  // a caller between frames may have moved things or changed the screen
+    return sortedHits(screenPoint);
+}
+
+std::vector<RaycastResult> UiEvents::hitsAt(glm::vec2 screenPoint) {
+    if (!laidOut_) layout();
+    return sortedHits(screenPoint);
+}
+
+std::vector<RaycastResult> UiEvents::sortedHits(glm::vec2 screenPoint) {
     PointerEventData e;
     e.position = screenPoint;
     std::vector<RaycastResult> hits;
@@ -178,7 +189,7 @@ void UiEvents::press(int id, glm::vec2 position) {
     s.data.pointerId = id;
     s.data.position = s.data.pressPosition = position;
     s.last = position;
-    const auto hits = raycastAll(position);
+    const auto hits = hitsAt(position);
     if (hits.empty()) return;
     s.data.pointerCurrentRaycast = s.data.pointerPressRaycast = hits.front();
     GameObject* front = hits.front().gameObject.get();
@@ -186,6 +197,7 @@ void UiEvents::press(int id, glm::vec2 position) {
     s.data.pointerPress = downTarget ? downTarget : handlerUp<PointerClickHandler>(front);
     s.data.pointerDrag = handlerUp<DragHandler>(front);
     const PointerEventData event = s.data;
+    laidOut_ = false;
     execute<PointerDownHandler>(downTarget, world().log(),
                                 [&](PointerDownHandler& h) { h.OnPointerDown(event); });
 }
@@ -198,11 +210,12 @@ void UiEvents::move(int id, glm::vec2 position) {
     s.data.position = position;
     s.data.dragging = true;
     s.last = position;
-    const auto hits = raycastAll(position);
+    const auto hits = hitsAt(position);
     s.data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     GameObject* drag = s.data.pointerDrag.get();
     if (!drag || !drag->activeInHierarchy()) return;
     const PointerEventData event = s.data;
+    laidOut_ = false;
     execute<DragHandler>(drag, world().log(), [&](DragHandler& h) { h.OnDrag(event); });
 }
 
@@ -213,11 +226,12 @@ void UiEvents::release(int id, glm::vec2 position, bool cancelled) {
     PointerEventData event = it->second.data;
     down_.erase(it);
     event.position = position;
-    const auto hits = raycastAll(position);
+    const auto hits = hitsAt(position);
     event.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     GameObject* pressed = event.pointerPress.get();
     GameObject* clickUnder =
         handlerUp<PointerClickHandler>(event.pointerCurrentRaycast.gameObject.get());
+    laidOut_ = false;
     execute<PointerUpHandler>(pressed, world().log(),
                               [&](PointerUpHandler& h) { h.OnPointerUp(event); });
     if (cancelled || !pressed || clickUnder != pressed) return;
@@ -232,6 +246,7 @@ void UiEvents::sendClick(GameObject& target, glm::vec2 screenPoint) {
     event.position = event.pressPosition = screenPoint;
     event.pointerPress = &target;
     Handle<GameObject> h(&target);
+    laidOut_ = false;
     execute<PointerDownHandler>(h.get(), world().log(),
                                 [&](PointerDownHandler& x) { x.OnPointerDown(event); });
     execute<PointerUpHandler>(h.get(), world().log(),

@@ -13,6 +13,7 @@
 //     click handler, OnPointerClick. A cancelled touch releases without a click.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -64,12 +65,17 @@ class UiEvents : public System {
     void press(int id, glm::vec2 position);
     void move(int id, glm::vec2 position);
     void release(int id, glm::vec2 position, bool cancelled);
+    // raycastAll for the dispatch: the layout is redone only when a handler ran since the last.
+    std::vector<RaycastResult> hitsAt(glm::vec2 screenPoint);
+    std::vector<RaycastResult> sortedHits(glm::vec2 screenPoint);
 
     std::map<int, PointerState> down_;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<RectTransform>> rects_;
     ComponentList<GraphicRaycaster> raycasters_;
     bool reorder_ = false;  // something joined since the last layout
+    bool laidOut_ = false;  // no handler has run since the last layout
+    std::uint64_t layoutPass_ = 0;
 };
 
 }  // namespace engine

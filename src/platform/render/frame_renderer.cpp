@@ -32,7 +32,7 @@ void FrameRenderer::render(const RenderList& list, glm::ivec2 pixels, glm::vec2 
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    meshes_.draw(list);
+    meshes_.draw(list, pixels);
 
     const glm::mat4 viewProj = list.camera.projection * list.camera.view;
     const float overlayScale = screen.x > 0 ? static_cast<float>(pixels.x) / screen.x : 1.f;

@@ -2,11 +2,14 @@
 #include "platform/render/mesh_pass.h"
 
 #include <cstring>
+#include <numeric>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/mesh_selection.h"
 
 namespace platform {
 
@@ -50,6 +53,15 @@ out vec4 frag;
 void main() { frag = vColor; }
 )";
 
+const auto kStride = sizeof(float) * 29;
+
+// Where each instance attribute reads within one instance's data: the model matrix by columns,
+// the normal matrix by columns, the colour.
+constexpr InstanceAttribute kInstanceAttributes[] = {{2, 4, 0},  {3, 4, 16}, {4, 4, 32},
+                                                     {5, 4, 48},                          // model
+                                                     {6, 3, 64}, {7, 3, 76}, {8, 3, 88},  // normal
+                                                     {9, 4, 100}};                        // colour
+
 }  // namespace
 
 MeshPass::~MeshPass() {
@@ -58,14 +70,16 @@ MeshPass::~MeshPass() {
         if (s.vbo) glDeleteBuffers(1, &s.vbo);
         if (s.ibo) glDeleteBuffers(1, &s.ibo);
     }
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool MeshPass::init(std::string& error) {
+    static_assert(sizeof(InstanceData) == kStride && offsetof(InstanceData, normal) == 64 &&
+                  offsetof(InstanceData, color) == 100);
     if (!program_.build(kVertex, kFragment, error)) return false;
-    glGenBuffers(1, &instanceVbo_);
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        const MeshData data = buildPrimitive(static_cast<Primitive>(i));
+    instances_.init();
+    for (int i = 0; i < kShapes; ++i) {
+        const MeshData data = buildPrimitive(static_cast<Primitive>(i / kDetailCount),
+                                             static_cast<Detail>(i % kDetailCount));
         Shape& s = shapes_[static_cast<std::size_t>(i)];
         glGenVertexArrays(1, &s.vao);
         glBindVertexArray(s.vao);
@@ -85,52 +99,66 @@ bool MeshPass::init(std::string& error) {
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         s.indexCount = static_cast<int>(data.indices.size());
-
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
-            glVertexAttribPointer(
-                static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(sizeof(float) * 4 * static_cast<std::size_t>(c)));
-            glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
-        }
-        for (int c = 0; c < 3; ++c) {
-            glEnableVertexAttribArray(static_cast<GLuint>(6 + c));
-            glVertexAttribPointer(
-                static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(offsetof(InstanceData, normal) +
-                                        sizeof(float) * 3 * static_cast<std::size_t>(c)));
-            glVertexAttribDivisor(static_cast<GLuint>(6 + c), 1);
-        }
-        glEnableVertexAttribArray(9);
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(InstanceData, color)));
-        glVertexAttribDivisor(9, 1);
+        instances_.upload(nullptr, 0);  // binds it for the attributes
+        InstanceBuffer::point(kInstanceAttributes, kStride, 0, true);
     }
     glBindVertexArray(0);
     return true;
 }
 
-void MeshPass::draw(const RenderList& list) {
-    for (auto& b : buckets_) b.clear();
-    auto add = [&](Primitive p, const glm::mat4& model, const glm::vec4& color) {
-        InstanceData d;
-        std::memcpy(d.model, glm::value_ptr(model), sizeof d.model);
-        const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
-        std::memcpy(d.normal, glm::value_ptr(n), sizeof d.normal);
-        std::memcpy(d.color, glm::value_ptr(color), sizeof d.color);
-        buckets_[static_cast<std::size_t>(p)].push_back(d);
+void MeshPass::draw(const RenderList& list, glm::ivec2 pixels) {
+    const glm::mat4 viewProj = list.camera.projection * list.camera.view;
+    const MeshSelection selection(viewProj, list.camera.projection, pixels);
+    // Slightly below zero so that a scene's own floor at y = 0 wins the depth test.
+    const glm::mat4 ground =
+        glm::scale(glm::translate(glm::mat4(1), {0, -0.02f, 0}), glm::vec3(40, 1, 40));
+    const std::size_t count = list.meshes.size() + (list.groundPlane ? 1 : 0);
+    // The list's meshes, then the ground: drawn after a scene's own floor, the ground fails the
+    // depth test wherever that floor covers it, and those pixels are not shaded twice.
+    auto instance = [&](std::size_t i, Primitive& mesh, const glm::mat4*& model,
+                        const glm::vec4*& color) {
+        if (i == list.meshes.size()) {
+            mesh = Primitive::Plane;
+            model = &ground;
+            color = &list.groundColor;
+            return;
+        }
+        const MeshInstance& m = list.meshes[i];
+        mesh = m.mesh;
+        model = &m.model;
+        color = &m.color;
     };
-    if (list.groundPlane)
-        // Slightly below zero so that a scene's own floor at y = 0 wins the depth test.
-        add(Primitive::Plane,
-            glm::scale(glm::translate(glm::mat4(1), {0, -0.02f, 0}), glm::vec3(40, 1, 40)),
-            list.groundColor);
-    for (const auto& m : list.meshes) add(m.mesh, m.model, m.color);
+
+    // Sorted by shape in two passes (count, then place), so the frame allocates nothing once
+    // the buffers have grown to the crowd.
+    std::array<std::size_t, kShapes> runs{};
+    shapeOf_.assign(count, kHidden);
+    Primitive mesh{};
+    const glm::mat4* model = nullptr;
+    const glm::vec4* color = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        instance(i, mesh, model, color);
+        const auto detail = selection.select(mesh, *model);
+        if (!detail) continue;
+        const auto shape = static_cast<std::uint8_t>(static_cast<int>(mesh) * kDetailCount +
+                                                     static_cast<int>(*detail));
+        shapeOf_[i] = shape;
+        ++runs[shape];
+    }
+    std::array<std::size_t, kShapes> next{};
+    std::exclusive_scan(runs.begin(), runs.end(), next.begin(), std::size_t{0});
+    staging_.resize(next.back() + runs.back());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (shapeOf_[i] == kHidden) continue;
+        instance(i, mesh, model, color);
+        InstanceData& d = staging_[next[shapeOf_[i]]++];
+        std::memcpy(d.model, glm::value_ptr(*model), sizeof d.model);
+        const glm::mat3 n = glm::inverseTranspose(glm::mat3(*model));
+        std::memcpy(d.normal, glm::value_ptr(n), sizeof d.normal);
+        std::memcpy(d.color, glm::value_ptr(*color), sizeof d.color);
+    }
 
     program_.use();
-    const glm::mat4 viewProj = list.camera.projection * list.camera.view;
     glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(program_.uniform("uLightDir"), 1,
                  glm::value_ptr(glm::normalize(list.lightDirection)));
@@ -150,45 +178,22 @@ void MeshPass::draw(const RenderList& list) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    std::size_t total = 0;
-    for (const auto& b : buckets_) total += b.size();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    if (total > instanceCapacity_) {
-        instanceCapacity_ = total * 2;
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    instances_.upload(staging_.data(), staging_.size() * sizeof(InstanceData));
     std::size_t offset = 0;
-    for (int i = 0; i < kPrimitiveCount; ++i) {
-        const auto& b = buckets_[static_cast<std::size_t>(i)];
-        if (b.empty()) continue;
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(InstanceData)),
-                        static_cast<GLsizeiptr>(b.size() * sizeof(InstanceData)), b.data());
+    for (int i = 0; i < kShapes; ++i) {
+        const std::size_t n = runs[static_cast<std::size_t>(i)];
+        if (!n) continue;
         const Shape& s = shapes_[static_cast<std::size_t>(i)];
         glBindVertexArray(s.vao);
-        // The instance attributes were set up at offset 0; point them at this shape's run.
-        const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
-        const std::size_t base = offset * sizeof(InstanceData);
-        for (int c = 0; c < 4; ++c)
-            glVertexAttribPointer(
-                static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(base + sizeof(float) * 4 * static_cast<std::size_t>(c)));
-        for (int c = 0; c < 3; ++c)
-            glVertexAttribPointer(
-                static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(base + offsetof(InstanceData, normal) +
-                                        sizeof(float) * 3 * static_cast<std::size_t>(c)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+        InstanceBuffer::point(kInstanceAttributes, kStride, offset * sizeof(InstanceData));
         // Planes and quads are one-sided surfaces people look at from either side.
-        const bool flat =
-            i == static_cast<int>(Primitive::Plane) || i == static_cast<int>(Primitive::Quad);
+        const auto p = static_cast<Primitive>(i / kDetailCount);
+        const bool flat = p == Primitive::Plane || p == Primitive::Quad;
         if (flat) glDisable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.size()));
+                                static_cast<GLsizei>(n));
         if (flat) glEnable(GL_CULL_FACE);
-        offset += b.size();
+        offset += n;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

@@ -1,12 +1,17 @@
 // Draws mesh instances lit by one directional light and a sky/ground ambient, one instanced draw
-// call per primitive shape.
+// call per primitive shape and detail. Instances out of view are left out; small ones on screen
+// take the coarse mesh.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/render/gl_program.h"
+#include "platform/render/instance_buffer.h"
 #include "platform/render/render_list.h"
 
 namespace platform {
@@ -20,8 +25,11 @@ class MeshPass {
 
     // Needs a current GL context. False with `error` set if the shaders do not build.
     bool init(std::string& error);
-    // Draws `meshes` (plus the list's ground plane) into the bound framebuffer, depth-tested.
-    void draw(const RenderList& list);
+    // Draws `meshes` (plus the list's ground plane) into the bound framebuffer of `pixels`,
+    // depth-tested.
+    void draw(const RenderList& list, glm::ivec2 pixels);
+    // Instances the last draw sent to GL, the ground included.
+    std::size_t lastDrawn() const { return staging_.size(); }
 
   private:
     struct Shape {
@@ -34,11 +42,14 @@ class MeshPass {
         float color[4];
     };
 
+    static constexpr int kShapes = kPrimitiveCount * kDetailCount;
+    static constexpr std::uint8_t kHidden = 0xff;
+
     GlProgram program_;
-    std::array<Shape, kPrimitiveCount> shapes_{};
-    unsigned instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
-    std::array<std::vector<InstanceData>, kPrimitiveCount> buckets_;
+    std::array<Shape, kShapes> shapes_{};  // primitive * kDetailCount + detail
+    InstanceBuffer instances_;
+    std::vector<std::uint8_t> shapeOf_;  // per instance of the frame: its shape, or kHidden
+    std::vector<InstanceData> staging_;  // the frame's instances, grouped by shape
 };
 
 }  // namespace platform

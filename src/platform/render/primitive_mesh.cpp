@@ -105,26 +105,35 @@ std::vector<ProfilePoint> hemisphere(float radius, float centreY, bool top, int 
     return out;
 }
 
-MeshData sphere() {
-    // Coarse on purpose: objects are small on a phone screen, and a software renderer pays for
-    // every vertex of hundreds of walkers.
-    auto profile = hemisphere(0.5f, 0, false, 4);
-    auto top = hemisphere(0.5f, 0, true, 4);
+// Segments around and steps over each half-sphere. Coarse on purpose even at full detail:
+// objects are small on a phone screen, and a software renderer pays for every vertex of hundreds
+// of walkers. Segments stay a multiple of four so the shapes keep their full width on x and z.
+struct Cuts {
+    int segments, sphereSteps, capSteps;
+};
+
+Cuts cutsFor(Detail d) {
+    return d == Detail::Coarse ? Cuts{8, 2, 2} : Cuts{12, 4, 3};
+}
+
+MeshData sphere(Cuts c) {
+    auto profile = hemisphere(0.5f, 0, false, c.sphereSteps);
+    auto top = hemisphere(0.5f, 0, true, c.sphereSteps);
     profile.insert(profile.end(), top.begin() + 1, top.end());
-    return lathe(profile, 12);
+    return lathe(profile, c.segments);
 }
 
-MeshData capsule() {
-    auto profile = hemisphere(0.5f, -0.5f, false, 3);
-    auto top = hemisphere(0.5f, 0.5f, true, 3);
+MeshData capsule(Cuts c) {
+    auto profile = hemisphere(0.5f, -0.5f, false, c.capSteps);
+    auto top = hemisphere(0.5f, 0.5f, true, c.capSteps);
     profile.insert(profile.end(), top.begin(), top.end());
-    return lathe(profile, 12);
+    return lathe(profile, c.segments);
 }
 
-MeshData cylinder() {
-    MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, 12);
-    addDisc(m, 1, 0.5f, 12, 1);
-    addDisc(m, -1, 0.5f, 12, -1);
+MeshData cylinder(Cuts c) {
+    MeshData m = lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}}, c.segments);
+    addDisc(m, 1, 0.5f, c.segments, 1);
+    addDisc(m, -1, 0.5f, c.segments, -1);
     return m;
 }
 
@@ -168,16 +177,33 @@ bool parsePrimitive(std::string_view name, Primitive& out) {
     return false;
 }
 
-MeshData buildPrimitive(Primitive p) {
+glm::vec3 primitiveExtent(Primitive p) {
+    switch (p) {
+        case Primitive::Capsule:
+        case Primitive::Cylinder:
+            return {0.5f, 1, 0.5f};
+        case Primitive::Plane:
+            return {5, 0, 5};
+        case Primitive::Quad:
+            return {0.5f, 0.5f, 0};
+        case Primitive::Box:
+        case Primitive::Sphere:
+            break;
+    }
+    return glm::vec3(0.5f);
+}
+
+MeshData buildPrimitive(Primitive p, Detail detail) {
+    const Cuts cuts = cutsFor(detail);
     switch (p) {
         case Primitive::Box:
             return box();
         case Primitive::Sphere:
-            return sphere();
+            return sphere(cuts);
         case Primitive::Capsule:
-            return capsule();
+            return capsule(cuts);
         case Primitive::Cylinder:
-            return cylinder();
+            return cylinder(cuts);
         case Primitive::Plane:
             return plane();
         case Primitive::Quad:

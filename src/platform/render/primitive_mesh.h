@@ -16,6 +16,15 @@ namespace platform {
 enum class Primitive : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 constexpr int kPrimitiveCount = 6;
 
+// How finely a curved shape is cut: Coarse is for objects a few pixels across, where the extra
+// triangles of the full mesh change nothing a player can see but still cost every vertex. Both
+// have the same size; boxes, planes and quads are the same in both.
+enum class Detail : std::uint8_t { Full, Coarse };
+constexpr int kDetailCount = 2;
+
+// Half the shape's size along x, y and z.
+glm::vec3 primitiveExtent(Primitive p);
+
 // Case-insensitive names ("Cube" is the box); false for names we do not draw.
 bool parsePrimitive(std::string_view name, Primitive& out);
 
@@ -30,6 +39,6 @@ struct MeshData {
     std::vector<std::uint16_t> indices;
 };
 
-MeshData buildPrimitive(Primitive p);
+MeshData buildPrimitive(Primitive p, Detail detail = Detail::Full);
 
 }  // namespace platform

@@ -79,7 +79,7 @@ void SceneCollector::collectMeshes(engine::World& world, RenderList& out) {
         // A figure posed by an animator moves as a whole: the pose turns about the animator's
         // object, so parts hung under it (a head, a gun) stay on the body.
         const engine::Animator* a = nullptr;
-        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r)) {
+        if (auto* skinned = r->as<engine::SkinnedMeshRenderer>()) {
             a = skinned->poseAnimator();
             m.color = toVec(skinned->skinColor());
         }

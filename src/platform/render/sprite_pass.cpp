@@ -321,12 +321,17 @@ void main() {
 }
 )";
 
+constexpr InstanceAttribute kInstanceAttributes[] = {{1, 3, offsetof(SpriteInstance, origin)},
+                                                     {2, 3, offsetof(SpriteInstance, axisX)},
+                                                     {3, 3, offsetof(SpriteInstance, axisY)},
+                                                     {4, 4, offsetof(SpriteInstance, color)},
+                                                     {5, 3, offsetof(SpriteInstance, shape)}};
+
 }  // namespace
 
 SpritePass::~SpritePass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (cornerVbo_) glDeleteBuffers(1, &cornerVbo_);
-    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -359,7 +364,9 @@ bool SpritePass::init(std::string& error) {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &instanceVbo_);
+    instances_.init();
+    instances_.upload(nullptr, 0);  // binds it for the attributes
+    InstanceBuffer::point(kInstanceAttributes, sizeof(SpriteInstance), 0, true);
     glBindVertexArray(0);
 
     glGenTextures(1, &whiteTexture_);
@@ -377,7 +384,7 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
     staging_.clear();
     staging_.reserve(quads.size());
     for (const auto& q : quads) {
-        InstanceData d{};
+        SpriteInstance d{};
         for (int i = 0; i < 3; ++i) {
             d.origin[i] = q.origin[i];
             d.axisX[i] = q.axisX[i];
@@ -389,15 +396,7 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
         staging_.push_back(d);
     }
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    if (staging_.size() > capacity_) {
-        capacity_ = staging_.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(InstanceData)),
-                     nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)),
-                    staging_.data());
+    instances_.upload(staging_.data(), staging_.size() * sizeof(SpriteInstance));
 
     glActiveTexture(GL_TEXTURE0);
     if (depthTest) {
@@ -411,7 +410,6 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
     std::size_t start = 0;
     while (start < quads.size()) {
         std::size_t end = start + 1;
@@ -426,19 +424,8 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
         prog->use();
         glUniformMatrix4fv(prog->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1i(prog->uniform("uTex"), 0);
-        const std::size_t base = start * sizeof(InstanceData);
-        const std::size_t offsets[] = {offsetof(InstanceData, origin),
-                                       offsetof(InstanceData, axisX), offsetof(InstanceData, axisY),
-                                       offsetof(InstanceData, color),
-                                       offsetof(InstanceData, shape)};
-        const int sizes[] = {3, 3, 3, 4, 3};
-        for (int a = 0; a < 5; ++a) {
-            const auto loc = static_cast<GLuint>(1 + a);
-            glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, sizes[a], GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + offsets[a]));
-            glVertexAttribDivisor(loc, 1);
-        }
+        InstanceBuffer::point(kInstanceAttributes, sizeof(SpriteInstance),
+                              start * sizeof(SpriteInstance));
         glBindTexture(GL_TEXTURE_2D, quads[start].texture ? quads[start].texture : whiteTexture_);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(end - start));
         start = end;

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/gl_program.h"
+#include "platform/render/instance_buffer.h"
 #include "platform/render/sprite_kind.h"
 
 namespace platform {
@@ -27,6 +28,11 @@ struct SpriteQuad {
     unsigned texture;  // a label's texture (kind Text); 0 for the rest
 };
 
+// A quad as the shader reads it: shape holds the kind and its parameter (the third is spare).
+struct SpriteInstance {
+    float origin[3], axisX[3], axisY[3], color[4], shape[3];
+};
+
 class SpritePass {
   public:
     SpritePass() = default;
@@ -39,17 +45,14 @@ class SpritePass {
     void draw(const std::vector<SpriteQuad>& quads, const glm::mat4& viewProj, bool depthTest);
 
   private:
-    struct InstanceData {
-        float origin[3], axisX[3], axisY[3], color[4], shape[3];
-    };
     GlProgram* program(SpriteKind kind);
 
     static constexpr int kKinds = 25;
     std::unique_ptr<GlProgram> programs_[kKinds];
     std::string buildError_;
-    unsigned vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0, whiteTexture_ = 0;
-    std::size_t capacity_ = 0;
-    std::vector<InstanceData> staging_;
+    unsigned vao_ = 0, cornerVbo_ = 0, whiteTexture_ = 0;
+    InstanceBuffer instances_;
+    std::vector<SpriteInstance> staging_;
 };
 
 }  // namespace platform

@@ -24,8 +24,20 @@ namespace {
 // The page's JavaScript reaches the driver through one exported function, and the browser's
 // callbacks carry no state of ours: this is the one place the running driver is known.
 engine::Driver* browserDriver = nullptr;
+engine::World* browserWorld = nullptr;
 std::string browserAnswer;
+
+// What the desktop does as its window closes: the game saves, then the settings.
+void saveAsClosing(engine::World& world) {
+    world.applicationQuit();
+    world.settings().flush(world.log());
+}
 }  // namespace
+
+// A browser may drop a hidden tab without another word, so the page calls this as it hides.
+extern "C" EMSCRIPTEN_KEEPALIVE void holdfast_save_now() {
+    if (browserWorld) saveAsClosing(*browserWorld);
+}
 
 // Pulls in the JavaScript helpers SDL2's audio needs (web/holdfast_library.js).
 extern "C" void holdfast_web_keep_helpers();
@@ -153,7 +165,14 @@ void DesktopApp::frame(float dt) {
     const float measured = static_cast<float>(static_cast<double>(now - lastTick_) /
                                               static_cast<double>(SDL_GetPerformanceFrequency()));
     lastTick_ = now;
-    if (minimized_) return;
+    if (minimized_) {
+        frameRate_.restart();
+        return;
+    }
+    if (options_.reportFrameRate)
+        if (const auto r = frameRate_.tick(static_cast<double>(now) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency())))
+            world_.log().debug("frame rate: " + r->text());
     if (dt <= 0)
         dt = options_.fixedDelta > 0 ? static_cast<float>(options_.fixedDelta)
                                      : std::clamp(measured, 0.f, kMaxFrameDelta);
@@ -243,8 +262,21 @@ int DesktopApp::run(DriverInput* input, long frames) {
             driver =
                 std::make_unique<engine::Driver>(world_, 1.f / 60.f, [this] { frame(1.f / 60.f); });
         browserDriver = driver.release();
-        emscripten_set_main_loop_arg([](void* self) { static_cast<DesktopApp*>(self)->frame(0); },
-                                     this, 0, true);
+        browserWorld = &world_;
+        emscripten_set_main_loop_arg(
+            [](void* self) {
+                auto* app = static_cast<DesktopApp*>(self);
+                app->frame(0);
+                if (!app->quit_ && !app->world_.quitRequested()) return;
+                // A page cannot close itself: the game saves, the loop stops, the page says so.
+                emscripten_cancel_main_loop();
+                saveAsClosing(app->world_);
+                browserWorld = nullptr;
+                EM_ASM({
+                    if (Module.holdfastEnded) Module.holdfastEnded();
+                });
+            },
+            this, 0, true);
 #endif
         long left = frames;
         while (!quit_ && !world_.quitRequested() && left != 0) {

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/input/pointer_input.h"
 #include "platform/window/desktop_options.h"
+#include "platform/window/frame_rate_meter.h"
 
 namespace engine {
 class World;
@@ -85,6 +86,7 @@ class DesktopApp {
     std::unique_ptr<RenderList> list_;
     std::unique_ptr<SoundBridge> sound_;
     PointerInput pointer_;
+    FrameRateMeter frameRate_;
     AudioOutput audio_;
     bool quit_ = false;
     bool minimized_ = false;

@@ -15,6 +15,8 @@ struct DesktopOptions {
     bool audio = true;  // false: never open a device (the game stays silent)
     bool groundPlane = true;
     double fixedDelta = 0;  // > 0: every frame advances by this much instead of the clock
+    // Logs the real frame rate (a debug line every two seconds of wall time).
+    bool reportFrameRate = false;
 };
 
 }  // namespace platform

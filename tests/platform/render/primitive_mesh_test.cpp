@@ -9,9 +9,10 @@ namespace {
 using platform::Primitive;
 
 TEST(PrimitiveMesh, TrianglesFaceTheirNormalsAndIndicesStayInRange) {
-    for (int i = 0; i < platform::kPrimitiveCount; ++i) {
-        const auto p = static_cast<Primitive>(i);
-        const platform::MeshData m = platform::buildPrimitive(p);
+    for (int i = 0; i < platform::kPrimitiveCount * platform::kDetailCount; ++i) {
+        const auto p = static_cast<Primitive>(i / platform::kDetailCount);
+        const auto detail = static_cast<platform::Detail>(i % platform::kDetailCount);
+        const platform::MeshData m = platform::buildPrimitive(p, detail);
         SCOPED_TRACE(i);
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
@@ -38,15 +39,27 @@ TEST(PrimitiveMesh, SizesFollowTheUsualConvention) {
                  {Primitive::Capsule, {0.5f, 1.f, 0.5f}}, {Primitive::Cylinder, {0.5f, 1.f, 0.5f}},
                  {Primitive::Plane, {5.f, 0.f, 5.f}},     {Primitive::Quad, {0.5f, 0.5f, 0.f}}};
     for (const auto& c : cases) {
-        glm::vec3 hi(-1e9f), lo(1e9f);
-        for (const auto& v : platform::buildPrimitive(c.p).vertices) {
-            hi = glm::max(hi, v.position);
-            lo = glm::min(lo, v.position);
+        // The extent the renderer culls by is the mesh's, at every detail.
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(platform::primitiveExtent(c.p)[k], c.extent[k]);
+        for (auto detail : {platform::Detail::Full, platform::Detail::Coarse}) {
+            glm::vec3 hi(-1e9f), lo(1e9f);
+            for (const auto& v : platform::buildPrimitive(c.p, detail).vertices) {
+                hi = glm::max(hi, v.position);
+                lo = glm::min(lo, v.position);
+            }
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(hi[k], c.extent[k], 1e-4f) << static_cast<int>(c.p) << " axis " << k;
+                EXPECT_NEAR(lo[k], -c.extent[k], 1e-4f) << static_cast<int>(c.p) << " axis " << k;
+            }
         }
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(hi[k], c.extent[k], 1e-4f) << static_cast<int>(c.p) << " axis " << k;
-            EXPECT_NEAR(lo[k], -c.extent[k], 1e-4f) << static_cast<int>(c.p) << " axis " << k;
-        }
+    }
+}
+
+TEST(PrimitiveMesh, CoarseCurvesHaveAtMostTwoThirdsOfTheTriangles) {
+    for (Primitive p : {Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder}) {
+        const auto full = platform::buildPrimitive(p, platform::Detail::Full).indices.size();
+        const auto coarse = platform::buildPrimitive(p, platform::Detail::Coarse).indices.size();
+        EXPECT_LE(coarse * 3, full * 2) << static_cast<int>(p);
     }
 }
 
