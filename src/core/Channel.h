@@ -46,7 +46,12 @@ class Channel {
         l.owned = true;
         l.owner = owner;
         l.id = idOf(fn);
-        l.call = [owner, fn](Args... a) { (owner->*fn)(a...); };
+        // The handler lives in the listener's id; a plain thunk calls it without a closure.
+        l.thunk = [](const Listener& self, Args... a) {
+            R (C::*f)(P...);
+            std::memcpy(&f, self.id.bytes.data(), sizeof(f));
+            (static_cast<C*>(const_cast<void*>(self.owner))->*f)(a...);
+        };
         writable().push_back(std::move(l));
         pruneWhenGone(*owner);
     }
@@ -85,7 +90,10 @@ class Channel {
                     dead = true;
                     continue;
                 }
-                l.call(args...);
+                if (l.thunk)
+                    l.thunk(l, args...);
+                else
+                    l.call(args...);
             }
             snapshot.reset();
             if (dead) prune();
@@ -116,6 +124,7 @@ class Channel {
         bool hasId = true;
         const void* owner = nullptr;
         Id id;
+        void (*thunk)(const Listener&, Args...) = nullptr;  // a member handler, else call
         std::function<void(Args...)> call;
     };
 
@@ -144,10 +153,8 @@ class Channel {
     // owner are dropped as the owner goes, not left for a raise that may never come.
     void pruneWhenGone(const engine::Handled& owner) {
         if (!self_) self_ = std::make_shared<Channel*>(this);
-        std::weak_ptr<Channel*> self = self_;
-        owner.whenGone(this, [self] {
-            if (auto channel = self.lock()) (*channel)->dropDead();
-        });
+        owner.whenGone(this, self_,
+                       [](void* self) { (*static_cast<Channel**>(self))->dropDead(); });
     }
     void dropDead() {
         if (!list_) return;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/recycler.h"
+
 namespace engine {
 
 class DeadHandleError : public std::logic_error {
@@ -21,7 +23,10 @@ class DeadHandleError : public std::logic_error {
 // target is destroyed, so every handle to it expires at that moment, whatever else holds it.
 class Handled {
   public:
-    Handled() : life_(std::make_shared<char>(0)) {}
+    // Objects, components and their life tokens come and go with every copy a level makes: their
+    // blocks are recycled.
+    HOLDFAST_RECYCLED_ALLOCATION
+    Handled() : life_(std::allocate_shared<char>(recycler::Allocator<char>{}, 0)) {}
     Handled(const Handled&) : Handled() {}  // a copy is a new identity
     Handled& operator=(const Handled&) { return *this; }
     virtual ~Handled() = default;
@@ -30,16 +35,18 @@ class Handled {
     // True until the engine has carried out the destruction (end of the frame of the destroy call).
     bool alive() const { return life_ != nullptr; }
 
-    // Runs `fn` once this object is destroyed, so that whatever keeps a note of it (a channel's
-    // listener list) lets go then rather than at some later use. One callback per `key`: a
-    // second one under the same key replaces the first.
-    void whenGone(const void* key, std::function<void()> fn) const {
-        for (auto& [k, f] : gone_)
-            if (k == key) {
-                f = std::move(fn);
+    // Runs `fn(watcher)` once this object is destroyed, so that whatever keeps a note of it (a
+    // channel's listener list) lets go then rather than at some later use; skipped if the
+    // watcher went first. One callback per `key`: a second one under the same key replaces the
+    // first. Plain data, so noting one allocates nothing once the list has grown.
+    void whenGone(const void* key, std::weak_ptr<void> watcher, void (*fn)(void* watcher)) const {
+        for (Gone& g : gone_)
+            if (g.key == key) {
+                g.watcher = std::move(watcher);
+                g.fn = fn;
                 return;
             }
-        gone_.emplace_back(key, std::move(fn));
+        gone_.push_back(Gone{key, std::move(watcher), fn});
     }
 
   protected:
@@ -48,12 +55,18 @@ class Handled {
         life_.reset();
         auto gone = std::move(gone_);
         gone_.clear();
-        for (auto& [key, fn] : gone) fn();
+        for (Gone& g : gone)
+            if (std::shared_ptr<void> w = g.watcher.lock()) g.fn(w.get());
     }
 
   private:
     std::shared_ptr<char> life_;
-    mutable std::vector<std::pair<const void*, std::function<void()>>> gone_;
+    struct Gone {
+        const void* key;
+        std::weak_ptr<void> watcher;
+        void (*fn)(void*);
+    };
+    mutable std::vector<Gone, recycler::Allocator<Gone>> gone_;
 };
 
 template <class T>

@@ -13,6 +13,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/recycler.h"
+
 namespace engine {
 
 enum class WaitKind { None, NextFrame, GameTime, RealTime, Routine };
@@ -28,7 +30,8 @@ struct WaitState {
 class Routine {
   public:
     struct promise_type {
-        WaitState wait;
+        HOLDFAST_RECYCLED_ALLOCATION  // frames of routines a level starts again and again
+            WaitState wait;
         std::exception_ptr error;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -36,7 +36,7 @@ const size = ['holdfast.wasm', 'holdfast.js', 'holdfast.data']
 console.log(`download: ${(size / 1e6).toFixed(2)} MB gzip-compressed`);
 
 // One page of the game, with what it logged and small helpers over the driver.
-async function openGame(context, verbose) {
+async function openGame(context, verbose, touch = false) {
   const page = await context.newPage();
   const logs = [];
   page.on('console', (m) => { logs.push(m.text()); if (verbose) console.log('page: ' + m.text()); });
@@ -46,15 +46,15 @@ async function openGame(context, verbose) {
     count: (re) => logs.filter((t) => re.test(t)).length,
     cmd: (c) => page.evaluate((line) => JSON.parse(
       Module.ccall('holdfast_driver', 'string', ['string'], [line])), JSON.stringify(c)),
+    // Answers the milliseconds from the page's navigation to its first frame seen.
     async ready() {
-      const t0 = Date.now();
       await page.waitForFunction(() => window.holdfastStopped || window.Module && Module.calledRun && Module.ccall &&
         JSON.parse(Module.ccall('holdfast_driver', 'string', ['string'], ['{"cmd":"frames","n":0}'])).frame > 0,
-        null, { timeout: 20000 });
-      const stopped = await page.evaluate(() => window.holdfastStopped);
+        null, { timeout: 20000, polling: 'raf' });
+      const [stopped, at] = await page.evaluate(() => [window.holdfastStopped, performance.now()]);
       if (stopped) throw new Error('the game stopped: ' + stopped);
       await game.cmd({ cmd: 'frames', n: 6 });
-      return Date.now() - t0;
+      return Math.round(at);
     },
     // Screen pixels from the driver have their origin lower left; the page's are upper left.
     async centre(p) {
@@ -78,7 +78,7 @@ async function openGame(context, verbose) {
       for (let i = 0; i < n; ++i) {
         const had = (await game.tokens()).length;
         const b = await game.centre('HUD/Shop/BuyButton0');
-        await page.mouse.click(b.x, b.y);
+        if (touch) await page.touchscreen.tap(b.x, b.y); else await page.mouse.click(b.x, b.y);
         await game.until(had + 1);
       }
     },
@@ -107,7 +107,7 @@ try {
     const { page } = game;
     await page.goto(url);
     const first = await game.ready();
-    check('first frame', true, `${first} ms after the page load`);
+    check('first frame', true, `${first} ms after the page began loading`);
 
     await game.buy(2);
     const bought = await game.tokens();
@@ -228,19 +228,20 @@ try {
   }
 
   // --- No storage at all (a private window, storage turned off): the game plays from a fresh
-  // start and says once that progress will not be kept.
+  // start and says once that progress will not be kept. Each on a screen of its own: a phone,
+  // with three pixels to the point and taps of a finger, and a landscape desktop.
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+  const desktop = { viewport: { width: 1280, height: 720 } };
   const noStorage = [
-    ['no IndexedDB', () => Object.defineProperty(window, 'indexedDB', { get: () => undefined })],
-    ['IndexedDB refuses to open', () => {
+    ['no IndexedDB', phone, () => Object.defineProperty(window, 'indexedDB', { get: () => undefined })],
+    ['IndexedDB refuses to open', desktop, () => {
       IDBFactory.prototype.open = function () { throw new DOMException('private window', 'InvalidStateError'); };
     }],
   ];
-  let sharp = '';
-  for (const [what, init] of noStorage) {
-    // The first also stands for a phone with three pixels to the point.
-    const context = await browser.newContext({ viewport, deviceScaleFactor: sharp ? 1 : 3 });
+  for (const [what, screen, init] of noStorage) {
+    const context = await browser.newContext(screen);
     await context.addInitScript(init);
-    const game = await openGame(context, false);
+    const game = await openGame(context, false, screen.hasTouch);
     await game.page.goto(url);
     let played = false;
     try { await game.ready(); await game.buy(1); played = (await game.tokens()).length === 1; } catch (e) { console.log(String(e)); }
@@ -248,10 +249,18 @@ try {
     const shown = await game.page.evaluate(() => document.getElementById('notice').textContent);
     check(`${what}: the game plays and says once that progress will not be kept`,
       played && said === 1 && /will not be kept/.test(shown), `${said} lines, notice "${shown}"`);
-    if (!sharp) {
-      sharp = await game.page.evaluate(() => `${Module.canvas.width / Module.canvas.getBoundingClientRect().width}`);
-      check('a screen of three pixels to the point draws the game at two', Math.abs(sharp - 2) < 0.01, `${sharp}`);
-    }
+    const c = await game.page.evaluate(() => {
+      const b = Module.canvas.getBoundingClientRect();
+      return { left: b.left, top: b.top, w: b.width, h: b.height, ratio: Module.canvas.width / b.width };
+    });
+    const { width: vw, height: vh } = screen.viewport;
+    const near = (a, b) => Math.abs(a - b) < 1;
+    if (screen === phone)
+      check('a phone\'s screen is filled, at two pixels to the point of its three',
+        near(c.w, vw) && near(c.h, vh) && Math.abs(c.ratio - 2) < 0.01, JSON.stringify(c));
+    else
+      check('a desktop shows a centred 9:16 portrait', near(c.h, vh) && near(c.w, (vh * 9) / 16) &&
+        near(c.left, (vw - c.w) / 2) && near(c.top, 0), JSON.stringify(c));
     await context.close();
   }
 

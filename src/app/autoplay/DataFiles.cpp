@@ -83,12 +83,13 @@ bool writeFolderFiles(const nlohmann::json& files, const fs::path& folder, std::
     return true;
 }
 
-fs::path makeScratchFolder(const std::string& prefix) {
-    // In memory where the system offers it: a run saves after every purchase and merge, and on a
-    // disk each of those safe writes makes a file and waits for it to be flushed.
+fs::path makeScratchFolder(const std::string& prefix, Scratch kind) {
+    // A run saves after every purchase and merge, and on a disk each of those safe writes makes
+    // a file and waits for it to be flushed.
     std::error_code ec;
     std::vector<fs::path> places;
-    if (fs::is_directory("/dev/shm", ec)) places.emplace_back("/dev/shm");
+    if (kind == Scratch::Removed && fs::is_directory("/dev/shm", ec))
+        places.emplace_back("/dev/shm");
     places.push_back(fs::temp_directory_path());
     for (const fs::path& place : places) {
         std::string pattern = (place / (prefix + "XXXXXX")).string();

@@ -17,8 +17,10 @@ nlohmann::json folderDigest(const std::filesystem::path& folder);
 bool writeFolderFiles(const nlohmann::json& files, const std::filesystem::path& folder,
                       std::string& error);
 
-// A fresh, empty folder of our own: in memory (/dev/shm) where there is one, else under the
-// system's temporary folder.
-std::filesystem::path makeScratchFolder(const std::string& prefix);
+// A fresh, empty folder of our own. One the caller removes when done goes in memory (/dev/shm)
+// where there is one; one left behind for the player to look at goes under the system's
+// temporary folder, where it does not hold memory until the machine restarts.
+enum class Scratch { Removed, Kept };
+std::filesystem::path makeScratchFolder(const std::string& prefix, Scratch kind = Scratch::Removed);
 
 }  // namespace autoplay

@@ -58,6 +58,8 @@ int recordCampaign(CampaignPlan plan, const std::string& file, const std::string
         played = playCampaign(plan, &log);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "holdfast autoplay: %s\n", e.what());
+        std::error_code ec;
+        fs::remove_all(plan.dataFolder, ec);
         return 1;
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -188,7 +190,7 @@ int runReplay(const std::string& file, const ReplayOptions& o) {
     std::error_code ec;
     fs::path folder = o.dataDir;
     if (folder.empty()) {
-        folder = makeScratchFolder("holdfast-replay-");
+        folder = makeScratchFolder("holdfast-replay-", Scratch::Kept);
     } else if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) {
         return fail(file, "the data folder " + folder.string() + " is not empty; give a new one");
     } else {

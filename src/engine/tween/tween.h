@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/handle.h"
+#include "engine/recycler.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_id.h"
 #include "engine/tween/tween_types.h"
@@ -17,6 +18,7 @@ class Sequence;
 
 class Tween {
   public:
+    HOLDFAST_RECYCLED_ALLOCATION  // a level starts and ends tweens all the time
     Tween() = default;
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;

@@ -52,10 +52,9 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData,
         if (cg.owner != this || !g.raycastTarget) continue;
         const RectTransform* rect = g.rectTransform();
         if (!rect) continue;
-        if (!overlay && ignoreReversedGraphics &&
-            glm::dot(viewForward, rect->transform().forward()) <= 0)
-            continue;
-        const auto hit = uiPlaneHit(*rect, ray);
+        const glm::vec3 normal = rect->transform().forward();
+        if (!overlay && ignoreReversedGraphics && glm::dot(viewForward, normal) <= 0) continue;
+        const auto hit = uiPlaneHit(*rect, ray, normal);
         if (!hit || !rect->rect().contains(glm::vec2(hit->local))) continue;
         RaycastResult r;
         r.gameObject = &g.gameObject();

@@ -22,8 +22,12 @@ Ray uiPointerRay(glm::vec2 screenPoint, const Camera* camera) {
 }
 
 std::optional<UiPlaneHit> uiPlaneHit(const RectTransform& rect, const Ray& ray) {
+    return uiPlaneHit(rect, ray, rect.transform().forward());
+}
+
+std::optional<UiPlaneHit> uiPlaneHit(const RectTransform& rect, const Ray& ray,
+                                     const glm::vec3& normal) {
     const Transform& t = rect.transform();
-    const glm::vec3 normal = t.rotation() * glm::vec3(0, 0, 1);
     const float along = glm::dot(ray.direction, normal);
     if (std::abs(along) < 1e-8f) return std::nullopt;
     const float distance = glm::dot(t.position() - ray.origin, normal) / along;

@@ -26,5 +26,8 @@ struct UiPlaneHit {
 // Where the ray meets the plane of `rect` (its local z = 0); nothing when the ray runs along the
 // plane or meets it behind its origin.
 std::optional<UiPlaneHit> uiPlaneHit(const RectTransform& rect, const Ray& ray);
+// The same with the plane's normal (the rectangle's forward) already in hand.
+std::optional<UiPlaneHit> uiPlaneHit(const RectTransform& rect, const Ray& ray,
+                                     const glm::vec3& normal);
 
 }  // namespace engine
