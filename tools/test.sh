@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: once in a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then checks that the other build types and clang build cleanly.
+# Sets up and runs every test: once in a normal build (GCC), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang); then checks that GCC's Release builds cleanly, and fuzzes.
 # HOLDFAST_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +17,12 @@ run_tests() {
 tools/setup.sh build
 run_tests build
 
-# Line tables are enough for the sanitizers' reports and keep the second build short.
-tools/setup.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DHOLDFAST_SANITIZE=ON -DHOLDFAST_BENCH=OFF
+# The second build is clang's, with the sanitizers and the fuzzers' coverage: its tests run under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets link its layers, and clang's
+# warnings are errors on every source. Line tables are enough for the reports; -O1 keeps the
+# instrumented tests quick.
+tools/setup.sh build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DHOLDFAST_FUZZ=ON -DHOLDFAST_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
@@ -30,5 +33,5 @@ tools/build-matrix.sh
 # Every fuzz target for a short fixed budget (HOLDFAST_FUZZ_SECONDS, 20 by default; 0 skips), so
 # a reader that regressed is caught here; tools/fuzz.sh HOURS is the long run.
 if [[ "${HOLDFAST_FUZZ_SECONDS:-20}" != 0 ]]; then
-  tools/fuzz.sh --seconds "${HOLDFAST_FUZZ_SECONDS:-20}"
+  HOLDFAST_FUZZ_BUILD=build-asan tools/fuzz.sh --seconds "${HOLDFAST_FUZZ_SECONDS:-20}"
 fi

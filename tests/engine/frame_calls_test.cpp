@@ -32,7 +32,7 @@ struct InheritsUpdate : Updater {};
 
 TEST(FrameCalls, EachCallKeepsReachingItsOverridersOnly) {
     World w(quietWorld());
-    Counts fixedN, lateN, updN, inhN, lateStartN;
+    Counts fixedN, lateN, inhN, lateStartN;
     auto& o = w.createObject("O");
     o.addComponent<OnlyFixed>().n = &fixedN;
     o.addComponent<OnlyLate>().n = &lateN;
