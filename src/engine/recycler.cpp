@@ -1,4 +1,4 @@
-// The per-thread cache of small blocks: one free list per 16-byte size class.
+// The per-thread cache of small blocks: one free list per 8-byte size class.
 #include "engine/recycler.h"
 
 #include <array>
@@ -7,7 +7,7 @@ namespace engine::recycler {
 
 namespace {
 
-constexpr std::size_t kGrain = 16;
+constexpr std::size_t kGrain = 8;  // the heap rounds to 16 with its own 8 bytes: no block grows
 constexpr std::size_t kClasses = kLargestKept / kGrain;
 
 #if defined(__SANITIZE_ADDRESS__)

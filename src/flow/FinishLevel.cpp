@@ -2,6 +2,7 @@
 #include "flow/FinishLevel.h"
 
 #include "core/EnemySpawnerChannels.h"
+#include "core/WallChannels.h"
 
 HOLDFAST_REGISTER_COMPONENT(FinishLevel);
 
@@ -14,10 +15,23 @@ void FinishLevel::Reflect(engine::TypeBuilder<FinishLevel>& t) {
 
 void FinishLevel::Start() {
     EnemySpawnerChannels::finishLevelEvent.add(this, &FinishLevel::LevelEnd);
+    WallChannels::levelFailEvent.add(this, &FinishLevel::LevelLost);
 }
 
 void FinishLevel::LevelEnd() {
+    // A shot still in flight may kill the last walker after the loss: the level stays lost.
+    if (_lost) return;
     startRoutine(WinSequence());
+}
+
+void FinishLevel::LevelLost() {
+    const engine::GameObject* won = FinishUI.get();
+    if (won && won->activeSelf()) return;  // the win is on screen: the level is won
+    // The last walker can break the last wall as it dies: a win still on its way would put both
+    // screens up at once, one button over the other.
+    _lost = true;
+    stopAllRoutines();
+    if (engine::GameObject* ui = startUI.get()) ui->setActive(true);
 }
 
 engine::Routine FinishLevel::WinSequence() {

@@ -1,5 +1,6 @@
 // The win sequence: when the last living enemy is gone, hide the play screen, fire the finish
-// particles and show the win screen.
+// particles and show the win screen. The last wall falling before the win screen is up makes the
+// level a loss instead.
 #pragma once
 
 #include <vector>
@@ -21,4 +22,7 @@ class FinishLevel : public engine::Component {
 
   private:
     engine::Routine WinSequence();
+    void LevelLost();
+
+    bool _lost = false;
 };

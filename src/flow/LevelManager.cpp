@@ -213,6 +213,13 @@ void LevelManager::RestartScene() {
 }
 
 void LevelManager::GotoNextScene() {
+    // Saving a level that does not exist would send the next start back to the first level;
+    // the player stays on the win screen of the level he has.
+    if (!world().sceneExists(nextLevel)) {
+        world().log().errorf("LevelManager: {} leads to \"{}\", which is no scene; staying",
+                             currentLevel, nextLevel);
+        return;
+    }
     if (UIManager* ui = _uiManager.get()) SetShown(ui->winUi, false);
     gotoNextScene.raise();
     startRoutine(StartGotoNextScene());

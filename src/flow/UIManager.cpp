@@ -54,6 +54,8 @@ void UIManager::Start() {
 }
 
 void UIManager::GameOver() {
+    // A walker coming on after the win screen is up (a level that keeps spawning) ends nothing.
+    if (const engine::GameObject* won = winUi.get(); won && won->activeSelf()) return;
     SetShown(gameStartMenu, false);
     SetShown(gameOverMenu, true);
 }

@@ -29,7 +29,10 @@ TEST(GiftLevel, TheFirstGiftComesAtOnceAndItsBoxOpensUnderTheFinger) {
     game.frames(2);
     const json settings = game.send({{"cmd", "settings"}})["settings"];
     EXPECT_EQ(settings["giftCooldown"]["value"], 90);  // the level's 60 s, plus 30
-    EXPECT_EQ(game.get(kGift + "/Label", "Text", "text"), "1:30");
+    // The real game counts down on the machine's clock, in whole seconds: a second may tick
+    // between the click and the reading.
+    const std::string countdown = game.get(kGift + "/Label", "Text", "text").get<std::string>();
+    EXPECT_TRUE(countdown == "1:30" || countdown == "1:29") << countdown;
     EXPECT_EQ(game.get(kGift, "Button", "interactable"), false);
 
     std::vector<std::string> tokens = game.tokens();

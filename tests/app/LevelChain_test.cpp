@@ -95,13 +95,13 @@ TEST(LevelChain, TheBossWalksInAfterTheLastWaveWithABarThatFollowsItsHitPoints) 
     }
     ASSERT_EQ(bosses.size(), 1u);
     const std::string boss = bosses[0];
-    EXPECT_EQ(game.get(boss, "Enemy", "health"), 150);
+    EXPECT_EQ(game.get(boss, "Enemy", "health"), 300);
     const float full = game.get(boss + "/HealthBar/Fill", "Transform", "localScale")["x"];
     game.send({{"cmd", "call"},
                {"path", boss},
                {"component", "Enemy"},
                {"op", "TakeDamage"},
-               {"arg", 75}});
+               {"arg", 150}});
     game.send({{"cmd", "frames"}, {"n", 2}});
     const float half = game.get(boss + "/HealthBar/Fill", "Transform", "localScale")["x"];
     EXPECT_NEAR(half, full / 2, 1e-3f);

@@ -131,6 +131,27 @@ TEST_F(FlowTest, GoingOnPaysTheRewardBeforeTheSaveAndLoadsTheNextLevel) {
     EXPECT_EQ(Label(0), "150");
 }
 
+TEST_F(FlowTest, ANextLevelThatIsNoSceneKeepsTheLevelAndItsSave) {
+    ExpectErrors expected("leads to \"Nowhere\", which is no scene");
+    level1.next = "Nowhere";
+    MakeWorld();
+    StartGame();
+    RunFor(0.6);
+    Hud().winUi->setActive(true);
+    Level().GotoNextScene();
+    RunFor(1.5);
+    EXPECT_EQ(world->sceneName(), "Level1");
+    EXPECT_TRUE(Hud().winUi->activeSelf());
+    EXPECT_EQ(Game().GetResource(0), 100);  // no reward for a way on that does not exist
+    EXPECT_EQ(Game().currentLevel, "Level1");
+    auto saved = SaveLoadSystem::LoadPlayer();
+    EXPECT_TRUE(!saved.has_value() || saved->level == "Level1");
+    EXPECT_EQ(Hud().fade->color.a, 0.0f);
+    int errors = 0;
+    for (const auto& line : world->log().lines()) errors += line.level == LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+}
+
 TEST_F(FlowTest, TheNextRunStartsWhereTheSaveLeftOff) {
     StartGame();
     Level().GotoNextScene();
@@ -201,6 +222,41 @@ TEST_F(FlowTest, TheWinScreenShowsTwoTenthsAfterTheFinishChannel) {
     EXPECT_TRUE(finish->FinishUI->activeSelf());  // at 0.2 s
 }
 
+// A level ends once, whichever channel comes first: the last walker can break the last wall as
+// it dies, and a shot in flight can kill the last walker after the loss.
+TEST_F(FlowTest, ALevelShowsOneOutcomeWhenItIsWonAndLostTogether) {
+    struct Case {
+        const char* name;
+        bool failFirst;
+        double between;  // seconds from the first channel to the second
+        bool won;
+    };
+    const Case cases[] = {
+        {"the last walker breaks the last wall", false, 0.0, false},
+        {"a late shot kills the last walker after the loss", true, 0.05, false},
+        {"a wall falls after the win screen is up", false, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeWorld();
+        StartGame();
+        Level().StartLevel();
+        auto raise = [](bool fail) {
+            if (fail)
+                WallChannels::levelFailEvent.raise();
+            else
+                EnemySpawnerChannels::finishLevelEvent.raise();
+        };
+        raise(c.failFirst);
+        RunFor(c.between);
+        raise(!c.failFirst);
+        RunFor(0.5);
+        EXPECT_EQ(Hud().winUi->activeSelf(), c.won);
+        EXPECT_EQ(Hud().gameOverMenu->activeSelf(), !c.won);
+        EXPECT_EQ(Hud().inGameMenu->activeSelf(), !c.won);
+    }
+}
+
 TEST_F(FlowTest, ALossHidesTheStartMenuAndShowsGameOver) {
     StartGame();
     WallChannels::levelFailEvent.raise();
@@ -210,7 +266,7 @@ TEST_F(FlowTest, ALossHidesTheStartMenuAndShowsGameOver) {
     world->loadScene("Level2");
     world->frame(kDt);
     world->frame(kDt);
-    EXPECT_EQ(WallChannels::levelFailEvent.listenerCount(), 1u);  // the new HUD only
+    EXPECT_EQ(WallChannels::levelFailEvent.listenerCount(), 2u);  // the new HUD and win sequence
     WallChannels::levelFailEvent.raise();
     EXPECT_TRUE(Hud().gameOverMenu->activeSelf());
 }

@@ -105,7 +105,7 @@ inline void BuildLevel(engine::World& w, const LevelOptions& o) {
     ui.gameStartMenu = &child("StartMenu");
     ui.inGameMenu = &child("InGame", false);
     ui.stickerMenu = &child("Sticker", false);
-    ui.winUi = &child("Win");
+    ui.winUi = &child("Win", false);
     ui.gameOverMenu = &child("GameOver", false);
     for (int panel = 1; panel <= 4; ++panel) {
         engine::GameObject& p = child(("Reward" + std::to_string(panel)).c_str());
@@ -162,8 +162,7 @@ inline void BuildLevel(engine::World& w, const LevelOptions& o) {
     engine::GameObject& finish = w.createObject("Finish");
     auto& win = finish.addComponent<FinishLevel>();
     win.startUI = ui.inGameMenu;
-    engine::GameObject& finishUI = child("FinishUI", false);
-    win.FinishUI = &finishUI;
+    win.FinishUI = ui.winUi;  // the level's own win panel, as in the game's scenes
     for (const char* name : {"Confetti", "Stars"}) {
         auto& particles =
             w.createObject(name, &finish.transform()).addComponent<engine::ParticleSystem>();

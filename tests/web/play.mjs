@@ -46,15 +46,15 @@ async function openGame(context, verbose, touch = false) {
     count: (re) => logs.filter((t) => re.test(t)).length,
     cmd: (c) => page.evaluate((line) => JSON.parse(
       Module.ccall('holdfast_driver', 'string', ['string'], [line])), JSON.stringify(c)),
+    // Answers the milliseconds from the page's navigation to its first frame seen.
     async ready() {
-      const t0 = Date.now();
       await page.waitForFunction(() => window.holdfastStopped || window.Module && Module.calledRun && Module.ccall &&
         JSON.parse(Module.ccall('holdfast_driver', 'string', ['string'], ['{"cmd":"frames","n":0}'])).frame > 0,
-        null, { timeout: 20000 });
-      const stopped = await page.evaluate(() => window.holdfastStopped);
+        null, { timeout: 20000, polling: 'raf' });
+      const [stopped, at] = await page.evaluate(() => [window.holdfastStopped, performance.now()]);
       if (stopped) throw new Error('the game stopped: ' + stopped);
       await game.cmd({ cmd: 'frames', n: 6 });
-      return Date.now() - t0;
+      return Math.round(at);
     },
     // Screen pixels from the driver have their origin lower left; the page's are upper left.
     async centre(p) {
@@ -107,7 +107,7 @@ try {
     const { page } = game;
     await page.goto(url);
     const first = await game.ready();
-    check('first frame', true, `${first} ms after the page load`);
+    check('first frame', true, `${first} ms after the page began loading`);
 
     await game.buy(2);
     const bought = await game.tokens();

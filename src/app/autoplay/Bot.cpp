@@ -29,6 +29,9 @@ constexpr int kSettleFrames = 20;
 std::string cell(int i) {
     return kBoard + "/Cell[" + std::to_string(i) + "]";
 }
+// What board() reads in a cell holding a gift box, told apart from an empty cell (0).
+constexpr int kBox = -1;
+
 std::string soldier(int i) {
     return kSoldiers + "/Soldier" + std::to_string(i);
 }
@@ -39,9 +42,12 @@ struct Pace {
     int lookSpread;  // plus up to this many, drawn
     int tap;         // frames between taps on the field during a wave
     int tapSpread;
+    int burst;  // taps after each look before the hand rests; 0: on until the next look
 };
+// The fire bar drains only after a second without a tap: a good player keeps it full, a casual
+// one taps a few times after each look and lets it run down while he watches.
 Pace paceOf(Skill skill) {
-    return skill == Skill::Good ? Pace{20, 10, 6, 2} : Pace{60, 40, 15, 10};
+    return skill == Skill::Good ? Pace{20, 10, 6, 2, 0} : Pace{120, 60, 15, 10, 2};
 }
 
 }  // namespace
@@ -131,9 +137,10 @@ std::vector<int> Bot::board() {
     std::vector<int> out;
     for (int i = 0; i < cells_; ++i) {
         const json e = get(cell(i), "GridCell", "cellElement");
-        out.push_back(e.is_string()
-                          ? get(e.get<std::string>(), "CellElementController", "power").get<int>()
-                          : 0);
+        const int power =
+            e.is_string() ? get(e.get<std::string>(), "CellElementController", "power").get<int>()
+                          : 0;
+        out.push_back(e.is_string() && power == 0 ? kBox : power);
     }
     return out;
 }
@@ -161,7 +168,7 @@ bool Bot::armSoldiers() {
         // The strongest token for an empty hand; an equal one to merge in for an armed one.
         int pick = -1;
         for (int i = 0; i < cells_; ++i) {
-            if (b[i] == 0) continue;
+            if (b[i] <= 0) continue;
             if (power == 0 ? (pick < 0 || b[i] > b[pick]) : b[i] == power) pick = i;
         }
         if (pick < 0) continue;
@@ -169,6 +176,22 @@ bool Bot::armSoldiers() {
         if (soldierPower(s) != power) return true;
     }
     return false;
+}
+
+void Bot::openBoxes() {
+    // A box that reached a soldier's cell (the board restored under another soldier count) opens
+    // there as well as on the board.
+    std::vector<std::string> boxes;
+    const std::vector<int> b = board();
+    for (int i = 0; i < cells_; ++i)
+        if (b[i] == kBox) boxes.push_back(cell(i));
+    for (int s = 0; s < kSoldierCount; ++s) {
+        if (!shown(soldier(s))) continue;
+        const json e = get(soldier(s) + "/Cell", "SoldierCell", "cellElement");
+        if (e.is_string() && get(e.get<std::string>(), "CellElementController", "power") == 0)
+            boxes.push_back(soldier(s) + "/Cell");
+    }
+    for (const std::string& box : boxes) tapOn(box), wait(kSettleFrames);
 }
 
 void Bot::countFallenWalls(LevelResult& row) {
@@ -182,6 +205,7 @@ void Bot::countFallenWalls(LevelResult& row) {
 
 void Bot::lookAndAct(LevelResult& row) {
     if (pressable(kGift)) tapOn(kGift), wait(kSettleFrames);
+    openBoxes();
     // A purchase shows as the drop in coins across its tap.
     auto buy = [&](const std::string& button) {
         const double before = coins();
@@ -252,10 +276,14 @@ LevelResult Bot::playLevel(double limit) {
             wait(untilLook);
             continue;
         }
-        while (untilLook > 0) {
+        for (int taps = 0; untilLook > 0; ++taps) {
             const int gap = std::min(untilLook, pace.tap + draw(pace.tapSpread));
-            act({{"cmd", "tap"}, {"x", fieldPoint_[0]}, {"y", fieldPoint_[1]}});
-            wait(gap - 2);  // a tap runs two frames itself
+            if (pace.burst > 0 && taps >= pace.burst) {
+                wait(gap);
+            } else {
+                act({{"cmd", "tap"}, {"x", fieldPoint_[0]}, {"y", fieldPoint_[1]}});
+                wait(gap - 2);  // a tap runs two frames itself
+            }
             untilLook -= gap;
         }
     }

@@ -2,11 +2,11 @@
 // only through taps and drags at screen points, the path a finger's input takes, so what it
 // finds out about a level is what a player would meet.
 //
-// Its plan, in order at each look: take a ready gift, buy a soldier, buy the stone wall, buy
-// tokens while affordable and the board has room, merge the highest equal pair, and arm each
-// soldier with the strongest token (or feed him an equal one); then start the wave and, during
-// it, tap the field at the skill's rate to speed the guns. A casual player looks less often and
-// taps less than a good one; both draw their small delays from the run's own seed.
+// Its plan, in order at each look: take a ready gift and open every box, buy a soldier, buy the
+// stone wall, buy tokens while affordable and the board has room, merge the highest equal pair, and
+// arm each soldier with the strongest token (or feed him an equal one); then start the wave and,
+// during it, tap the field at the skill's rate to speed the guns. A casual player looks less often
+// and taps less than a good one; both draw their small delays from the run's own seed.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,7 @@ class Bot {
     void lookAndAct(LevelResult& row);
     bool mergeHighestPair();
     bool armSoldiers();
+    void openBoxes();
     void countFallenWalls(LevelResult& row);
 
     engine::Driver& driver_;
