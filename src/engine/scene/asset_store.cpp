@@ -23,6 +23,7 @@ AssetStore::~AssetStore() = default;
 
 void AssetStore::open(std::filesystem::path root) {
     root_ = std::move(root);
+    heldScenes_.clear();
     layers_ = LayerTable();
     layersError_.clear();
     const auto layersFile = root_ / "layers.json";
@@ -158,8 +159,14 @@ World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::strin
     Json doc;
     if (!readScene(name, doc, error)) return {};
     if (!checking_) {
-        error = checkInScratch(FileKind::Scene, name, doc);
-        if (!error.empty()) return {};
+        // The same document always gets the same answer, so one that held is not built again
+        // to check it; a refused one is checked each time and gives its message each time.
+        auto held = heldScenes_.find(name);
+        if (held == heldScenes_.end() || held->second != doc) {
+            error = checkInScratch(FileKind::Scene, name, doc);
+            if (!error.empty()) return {};
+            heldScenes_[name] = doc;
+        }
     }
     const std::string file = fileName("scenes", name);
     return [this, doc = std::move(doc), file](World& w) {

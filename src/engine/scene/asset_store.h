@@ -72,6 +72,7 @@ class AssetStore : public Service {
     World* origin_ = nullptr;  // for a scratch world: the world it checks for
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::map<std::string, std::string> templateErrors_;
+    std::map<std::string, Json> heldScenes_;  // scene documents whose check passed, by name
 };
 
 }  // namespace engine

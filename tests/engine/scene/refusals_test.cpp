@@ -90,3 +90,22 @@ TEST(SceneRefusals, OtherReadersCheckTheirOwnFolders) {
                   "parsing object key - unexpected end of input; expected string literal)"}));
     EXPECT_EQ(report.filesChecked, 4);
 }
+
+TEST(SceneRefusals, ASceneThatHeldIsCheckedAgainOnceItsFileChanges) {
+    ExpectErrors expected("cannot load scene");
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "scenes");
+    const auto file = dir.path() / "scenes/S.json";
+    const char* good = R"({"objects": [{"name": "A"}]})";
+    World w(quietWorld());
+    w.service<AssetStore>().open(dir.path());
+    std::ofstream(file) << good;
+    ASSERT_TRUE(w.loadSceneNow("S"));
+    std::ofstream(file) << R"({"objects": [{"name": "B", "components": [{"type": "Nothing"}]}]})";
+    EXPECT_FALSE(w.loadSceneNow("S"));
+    EXPECT_TRUE(w.log().contains(engine::LogLevel::Error, "Nothing"));
+    ASSERT_EQ(w.roots().size(), 1u);
+    EXPECT_EQ(w.roots()[0]->name(), "A");
+    std::ofstream(file) << good;
+    EXPECT_TRUE(w.loadSceneNow("S"));
+}
