@@ -65,6 +65,7 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
 
 void Transform::markDirty() {
     ++version_;
+    forgetWorldRotation();
     if (dirty_) return;  // a dirty transform's descendants are dirty already
     dirty_ = true;
     for (Transform* c : children_) c->markDirty();
@@ -103,8 +104,21 @@ void Transform::setPosition(const glm::vec3& p) {
     setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1)));
 }
 
+void Transform::forgetWorldRotation() {
+    if (rotationDirty_) return;  // as with the matrix: its descendants are dirty already
+    rotationDirty_ = true;
+    for (Transform* c : children_) c->forgetWorldRotation();
+}
+
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    // A root clears its flag too: a clean child must never sit under a dirty ancestor, or
+    // markDirty would stop short of it.
+    if (rotationDirty_) {
+        worldRotation_ =
+            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -175,6 +189,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     version_ += 1u << 20;  // a new parent can leave the sum of versions unchanged
     dirty_ = false;
+    rotationDirty_ = false;
     markDirty();
     if (worldPositionStays) {
         setPosition(pos);

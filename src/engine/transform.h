@@ -68,6 +68,8 @@ class Transform final : public Component {
     friend class World;
     friend class GameObject;
     void markDirty();
+    // Marks the cached world rotation of this subtree stale (also for a subtree cut loose).
+    void forgetWorldRotation();
 
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -76,6 +78,10 @@ class Transform final : public Component {
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
+    // World rotation, kept apart from world_ because it is a product of quaternions, not read
+    // back from the matrix; dirty exactly when world_ would be.
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool rotationDirty_ = true;
     std::uint64_t version_ = 1;
 };
 

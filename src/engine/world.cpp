@@ -252,6 +252,7 @@ void World::destroyNow(GameObject& object) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object.transform_),
                        siblings.end());
         object.transform_->parent_ = nullptr;
+        object.transform_->forgetWorldRotation();
     }
 }
 

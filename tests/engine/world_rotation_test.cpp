@@ -1,0 +1,87 @@
+// A transform's world rotation stays the product of its chain after any change above it.
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/probe.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::World;
+
+namespace {
+
+glm::quat turn(float degrees, glm::vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+// The world rotation worked out afresh from the local rotations, root first.
+glm::quat fromChain(const Transform& t) {
+    return t.parent() ? glm::normalize(fromChain(*t.parent()) * t.localRotation())
+                      : t.localRotation();
+}
+
+void expectSame(const glm::quat& a, const glm::quat& b) {
+    EXPECT_EQ(a.w, b.w);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+}
+
+}  // namespace
+
+TEST(WorldRotation, FollowsEveryChangeAboveAfterBeingAsked) {
+    struct Tree {
+        Transform* root;
+        Transform* mid;
+        Transform* leaf;
+        Transform* other;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Tree&)>>> changes = {
+        {"root turns",
+         [](Tree& t) {
+             t.root->setLocalRotation(turn(40, {0, 1, 0}));
+         }},
+        {"mid turns",
+         [](Tree& t) {
+             t.mid->setRotation(turn(-70, {1, 0, 1}));
+         }},
+        {"euler on root",
+         [](Tree& t) {
+             t.root->setLocalEulerAngles({10, 20, 30});
+         }},
+        {"mid moves only",
+         [](Tree& t) {
+             t.mid->setLocalPosition({1, 2, 3});
+         }},
+        {"mid to other, pose kept", [](Tree& t) { t.mid->setParent(t.other, true); }},
+        {"mid to other, local kept", [](Tree& t) { t.mid->setParent(t.other, false); }},
+        {"mid to a root", [](Tree& t) { t.mid->setParent(nullptr, false); }},
+        {"leaf under other", [](Tree& t) { t.leaf->setParent(t.other, false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        World w(quietWorld());
+        GameObject& root = w.createObject("root");
+        GameObject& mid = w.createObject("mid", &root.transform());
+        GameObject& leaf = w.createObject("leaf", &mid.transform());
+        GameObject& other = w.createObject("other");
+        Tree t{&root.transform(), &mid.transform(), &leaf.transform(), &other.transform()};
+        t.root->setLocalRotation(turn(25, {1, 1, 0}));
+        t.mid->setLocalRotation(turn(50, {0, 0, 1}));
+        t.leaf->setLocalRotation(turn(-15, {0, 1, 1}));
+        t.other->setLocalRotation(turn(80, {1, 0, 0}));
+        // Ask first, so a remembered answer would be the stale one.
+        for (Transform* x : {t.root, t.mid, t.leaf, t.other})
+            expectSame(x->rotation(), fromChain(*x));
+        change(t);
+        for (Transform* x : {t.root, t.mid, t.leaf, t.other})
+            expectSame(x->rotation(), fromChain(*x));
+        // Twice more after a second change, so the answers given after the first were kept right.
+        t.other->setLocalRotation(turn(5, {0, 1, 0}));
+        t.root->setLocalRotation(turn(-33, {0, 0, 1}));
+        for (Transform* x : {t.root, t.mid, t.leaf, t.other})
+            expectSame(x->rotation(), fromChain(*x));
+    }
+}
