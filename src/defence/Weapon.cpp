@@ -21,6 +21,7 @@ void Weapon::Reflect(engine::TypeBuilder<Weapon>& t) {
     t.field("automatic", &Weapon::automatic)
         .field("projectile", &Weapon::projectile)
         .field("muzzleEffect", &Weapon::muzzleEffect)
+        .field("shotSound", &Weapon::shotSound)
         .field("range", &Weapon::range)
         .field("power", &Weapon::power)
         .field("cooldown", &Weapon::cooldown)
@@ -116,6 +117,7 @@ void Weapon::SetSoldierTrigger() {
 
 void Weapon::PlayMuzzle() {
     if (muzzleEffect) muzzleEffect->play();
+    if (shotSound) shotSound->play();
 }
 
 engine::Handle<engine::GameObject> Weapon::CreateProjectile(const engine::Transform& at) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Channel.h"
+#include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/render/particle_system.h"
 
@@ -25,6 +26,7 @@ class Weapon : public engine::Component {
     bool automatic = false;                 // with a projectile: burst (true) or volley
     engine::Handle<Projectile> projectile;  // none: a melee weapon
     engine::Handle<engine::ParticleSystem> muzzleEffect;  // may be none
+    engine::Handle<engine::AudioSource> shotSound;        // may be none; plays with the muzzle
     float range = 10;
     int power = 1;  // melee damage, and the soldier's animator trigger for this weapon
     float cooldown = 1;

@@ -68,6 +68,64 @@ float bell(float t, float freq, float decay) {
            env(t, 0.002f, decay);
 }
 
+// One sound a weapon kind, so that a player hears which soldier fires: blades swish, guns crack
+// with a body that deepens with the calibre, the rocket roars off and the plasma gun zaps.
+void addWeaponShots(std::vector<AudioClip>& out, int r) {
+    {
+        LowPass lo, hi;
+        out.push_back(make("knife", r, 0.14f, [lo, hi](float t, Noise& n) mutable {
+            // A quick swish: noise in a high band, swelling and gone.
+            const float x = n.next();
+            const float band = lo(x, 0.5f) - hi(x, 0.12f);
+            return band * std::sin(kTau * 0.5f * t / 0.14f) * std::sin(kTau * 0.5f * t / 0.14f);
+        }));
+    }
+    {
+        LowPass lo, hi;
+        out.push_back(make("axe", r, 0.26f, [lo, hi](float t, Noise& n) mutable {
+            // A heavier whoosh, lower and longer, ending in a dull chop.
+            const float x = n.next();
+            const float band = lo(x, 0.2f) - hi(x, 0.04f);
+            const float swell = std::sin(kTau * 0.5f * std::min(t / 0.2f, 1.f));
+            return 1.6f * band * swell * swell +
+                   0.5f * std::sin(kTau * 140 * t) * env(t - 0.18f, 0.002f, 0.03f);
+        }));
+    }
+    // The guns: a noise crack and a falling tone; a gun is its calibre's pitch and its tail.
+    struct Gun {
+        const char* name;
+        float seconds, body, crackDecay, bodyDecay, noiseTone;
+    };
+    const Gun guns[] = {
+        {"pistol", 0.2f, 160, 0.018f, 0.045f, 0.35f},
+        {"shotgun", 0.45f, 70, 0.06f, 0.11f, 0.12f},
+        {"smg", 0.12f, 220, 0.012f, 0.03f, 0.45f},
+        {"rifle", 0.38f, 110, 0.025f, 0.07f, 0.25f},
+    };
+    for (const Gun& g : guns) {
+        LowPass lp;
+        out.push_back(make(g.name, r, g.seconds, [lp, g](float t, Noise& n) mutable {
+            const float phase = kTau * (g.body * t + g.body * 0.03f * (1 - std::exp(-t / 0.03f)));
+            return lp(n.next(), g.noiseTone) * 2.5f * env(t, 0.0005f, g.crackDecay) +
+                   std::sin(phase) * env(t, 0.001f, g.bodyDecay);
+        }));
+    }
+    {
+        LowPass lp, rumble;
+        out.push_back(make("rocket", r, 0.7f, [lp, rumble](float t, Noise& n) mutable {
+            // Ignition, then the motor's hiss fading as it flies off.
+            const float x = n.next();
+            return lp(x, 0.1f) * 2 * env(t, 0.05f, 0.3f) +
+                   rumble(x, 0.02f) * 6 * env(t, 0.01f, 0.15f);
+        }));
+    }
+    out.push_back(make("plasma", r, 0.3f, [](float t, Noise&) {
+        // A zap: a bright tone sweeping down, with a shimmer on top.
+        const float phase = kTau * (320 * t + 1500 * 0.06f * (1 - std::exp(-t / 0.06f)));
+        return (square(phase) + 0.3f * std::sin(2.01f * phase)) * env(t, 0.002f, 0.09f);
+    }));
+}
+
 std::vector<AudioClip> synthesize(int r) {
     std::vector<AudioClip> out;
     out.push_back(make("pop", r, 0.14f, [](float t, Noise& n) {
@@ -151,6 +209,7 @@ std::vector<AudioClip> synthesize(int r) {
         const float u = t - 0.07f;
         return square(kTau * 1318.5f * u) * 0.7f * env(u, 0.001f, 0.12f);
     }));
+    addWeaponShots(out, r);
     return out;
 }
 

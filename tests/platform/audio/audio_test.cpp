@@ -1,8 +1,13 @@
 // Sound: the mixer's volume, pitch and limits; the synthesized clips; no device, no trouble.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +79,8 @@ TEST(AudioMixer, ResamplesBetweenTheClipsRateAndTheOutputs) {
 TEST(SynthClips, EveryEffectExistsIsAudibleAndFindsByItsSceneName) {
     platform::SynthClips clips(22050);
     for (const char* name :
-         {"pop", "merge", "hit", "glass", "stone", "wood", "win", "button", "eat", "coin"}) {
+         {"pop", "merge", "hit", "glass", "stone", "wood", "win", "button", "eat", "coin", "knife",
+          "axe", "pistol", "shotgun", "smg", "rifle", "rocket", "plasma"}) {
         const auto c = clips.find(name);
         ASSERT_TRUE(c) << name;
         EXPECT_GT(c->seconds(), 0.03f) << name;
@@ -88,6 +94,26 @@ TEST(SynthClips, EveryEffectExistsIsAudibleAndFindsByItsSceneName) {
     EXPECT_EQ(clips.find("Button Click"), clips.find("button"));
     EXPECT_EQ(clips.find("collect"), clips.find("coin"));
     EXPECT_EQ(clips.find("explosion"), nullptr);
+}
+
+// A player tells the soldiers' weapons apart by ear: each weapon template carries its own shot
+// sound, one the mixer can play, and no two kinds share one.
+TEST(SynthClips, EachWeaponKindSoundsItsOwnShot) {
+    platform::SynthClips clips(22050);
+    std::set<std::string> heard;
+    for (int power = 1; power <= 8; ++power) {
+        const std::string file = std::string(HOLDFAST_ASSETS_DIR) + "/templates/Weapon" +
+                                 std::to_string(power) + ".json";
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        const nlohmann::json weapon = nlohmann::json::parse(in);
+        const std::string id = weapon["components"][0]["fields"]["shotSound"]["id"];
+        std::string clip;
+        for (const auto& child : weapon["children"])
+            if (child.value("id", "") == id) clip = child["components"][0]["fields"]["clip"];
+        EXPECT_TRUE(clips.find(clip)) << file << ": " << clip;
+        EXPECT_TRUE(heard.insert(clip).second) << file << " shares " << clip;
+    }
 }
 
 TEST(AudioOutput, WithoutADeviceEverythingIsSilentlyAccepted) {
