@@ -33,6 +33,12 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
         .field("lateStartDelay", &LevelManager::lateStartDelay)
         .field("coinsManagers", &LevelManager::coinsManagers)
         .readOnly("_uiManager", &LevelManager::_uiManager);
+    // A win would lead nowhere: the game refuses it at run time too, but a level designer hears
+    // of it from check-assets first.
+    t.requirements([](const LevelManager& level) -> std::string {
+        if (level.nextLevel.empty() || level.world().sceneExists(level.nextLevel)) return {};
+        return "nextLevel \"" + level.nextLevel + "\" is no scene";
+    });
     t.op("SetResource", &LevelManager::SetResource)
         .op("UpdateResource", &LevelManager::UpdateResource)
         .op("AddCoinsManager", &LevelManager::AddCoinsManager)
