@@ -1,8 +1,10 @@
 // MeshPass: instanced, lit primitive meshes.
 #include "platform/render/mesh_pass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -20,9 +22,9 @@ namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in mat4 iModel;
-layout(location = 6) in mat3 iNormal;
-layout(location = 9) in vec4 iColor;
+layout(location = 2) in float aCopy;
+uniform sampler2D uInstances;
+uniform int uBase;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -32,6 +34,16 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 out vec4 vColor;
 void main() {
+    // This copy's instance: eight texels in a row of the instance texture.
+    int id = uBase + int(aCopy + 0.5);
+    ivec2 t = ivec2((id % PER_ROW) * 8, id / PER_ROW);
+    mat4 iModel = mat4(texelFetch(uInstances, t, 0), texelFetch(uInstances, t + ivec2(1, 0), 0),
+                       texelFetch(uInstances, t + ivec2(2, 0), 0),
+                       texelFetch(uInstances, t + ivec2(3, 0), 0));
+    mat3 iNormal = mat3(texelFetch(uInstances, t + ivec2(4, 0), 0).xyz,
+                        texelFetch(uInstances, t + ivec2(5, 0), 0).xyz,
+                        texelFetch(uInstances, t + ivec2(6, 0), 0).xyz);
+    vec4 iColor = texelFetch(uInstances, t + ivec2(7, 0), 0);
     vec4 world = iModel * vec4(aPos, 1.0);
     vec3 n = normalize(iNormal * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -53,14 +65,11 @@ out vec4 frag;
 void main() { frag = vColor; }
 )";
 
-const auto kStride = sizeof(float) * 29;
-
-// Where each instance attribute reads within one instance's data: the model matrix by columns,
-// the normal matrix by columns, the colour.
-constexpr InstanceAttribute kInstanceAttributes[] = {{2, 4, 0},  {3, 4, 16}, {4, 4, 32},
-                                                     {5, 4, 48},                          // model
-                                                     {6, 3, 64}, {7, 3, 76}, {8, 3, 88},  // normal
-                                                     {9, 4, 100}};                        // colour
+// A vertex of one of the copies of a shape in its vertex buffer.
+struct CopyVertex {
+    MeshVertex v;
+    float copy;
+};
 
 }  // namespace
 
@@ -70,37 +79,59 @@ MeshPass::~MeshPass() {
         if (s.vbo) glDeleteBuffers(1, &s.vbo);
         if (s.ibo) glDeleteBuffers(1, &s.ibo);
     }
+    if (instanceTexture_) glDeleteTextures(1, &instanceTexture_);
 }
 
 bool MeshPass::init(std::string& error) {
-    static_assert(sizeof(InstanceData) == kStride && offsetof(InstanceData, normal) == 64 &&
-                  offsetof(InstanceData, color) == 100);
-    if (!program_.build(kVertex, kFragment, error)) return false;
-    instances_.init();
+    static_assert(sizeof(InstanceData) == sizeof(float) * 4 * kTexels);
+    const std::string vertex = std::string("#version 330 core\n#define PER_ROW ") +
+                               std::to_string(kPerRow) + "\n" + (kVertex + 18);
+    if (!program_.build(vertex.c_str(), kFragment, error)) return false;
+    glGenTextures(1, &instanceTexture_);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     for (int i = 0; i < kShapes; ++i) {
         const MeshData data = buildPrimitive(static_cast<Primitive>(i / kDetailCount),
                                              static_cast<Detail>(i % kDetailCount));
         Shape& s = shapes_[static_cast<std::size_t>(i)];
+        // Copies of the shape side by side, each reading its own instance, so a crowd is drawn
+        // in a few plain draws: a software renderer runs an instanced draw as a draw per
+        // instance.
+        const std::size_t n = data.vertices.size();
+        s.copies = static_cast<int>(
+            std::clamp<std::size_t>(65536 / std::max<std::size_t>(n, 1), 1, kMaxCopies));
+        std::vector<CopyVertex> vertices;
+        std::vector<std::uint16_t> indices;
+        vertices.reserve(n * static_cast<std::size_t>(s.copies));
+        indices.reserve(data.indices.size() * static_cast<std::size_t>(s.copies));
+        for (int c = 0; c < s.copies; ++c) {
+            for (const MeshVertex& v : data.vertices)
+                vertices.push_back({v, static_cast<float>(c)});
+            for (std::uint16_t index : data.indices)
+                indices.push_back(
+                    static_cast<std::uint16_t>(index + n * static_cast<std::size_t>(c)));
+        }
         glGenVertexArrays(1, &s.vao);
         glBindVertexArray(s.vao);
         glGenBuffers(1, &s.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsetof(CopyVertex, copy)));
         glGenBuffers(1, &s.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
         s.indexCount = static_cast<int>(data.indices.size());
-        instances_.upload(nullptr, 0);  // binds it for the attributes
-        InstanceBuffer::point(kInstanceAttributes, kStride, 0, true);
     }
     glBindVertexArray(0);
     return true;
@@ -154,7 +185,8 @@ void MeshPass::draw(const RenderList& list, glm::ivec2 pixels) {
         InstanceData& d = staging_[next[shapeOf_[i]]++];
         std::memcpy(d.model, glm::value_ptr(*model), sizeof d.model);
         const glm::mat3 n = glm::inverseTranspose(glm::mat3(*model));
-        std::memcpy(d.normal, glm::value_ptr(n), sizeof d.normal);
+        for (int c = 0; c < 3; ++c)
+            std::memcpy(d.normal[c], glm::value_ptr(n[c]), sizeof(float) * 3);
         std::memcpy(d.color, glm::value_ptr(*color), sizeof d.color);
     }
 
@@ -178,20 +210,39 @@ void MeshPass::draw(const RenderList& list, glm::ivec2 pixels) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    instances_.upload(staging_.data(), staging_.size() * sizeof(InstanceData));
+    // The instances as rows of texels; the texture only grows, so a steady crowd re-specifies
+    // nothing.
+    drawn_ = staging_.size();
+    const std::size_t rows = (drawn_ + kPerRow - 1) / kPerRow;
+    staging_.resize(rows * kPerRow);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+    if (rows > textureRows_) {
+        textureRows_ = rows * 2;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPerRow * kTexels,
+                     static_cast<GLsizei>(textureRows_), 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    if (rows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPerRow * kTexels, static_cast<GLsizei>(rows),
+                        GL_RGBA, GL_FLOAT, staging_.data());
+    glUniform1i(program_.uniform("uInstances"), 0);
+    const GLint base = program_.uniform("uBase");
     std::size_t offset = 0;
     for (int i = 0; i < kShapes; ++i) {
         const std::size_t n = runs[static_cast<std::size_t>(i)];
         if (!n) continue;
         const Shape& s = shapes_[static_cast<std::size_t>(i)];
         glBindVertexArray(s.vao);
-        InstanceBuffer::point(kInstanceAttributes, kStride, offset * sizeof(InstanceData));
         // Planes and quads are one-sided surfaces people look at from either side.
         const auto p = static_cast<Primitive>(i / kDetailCount);
         const bool flat = p == Primitive::Plane || p == Primitive::Quad;
         if (flat) glDisable(GL_CULL_FACE);
-        glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(n));
+        for (std::size_t done = 0; done < n; done += static_cast<std::size_t>(s.copies)) {
+            const std::size_t batch = std::min(n - done, static_cast<std::size_t>(s.copies));
+            glUniform1i(base, static_cast<GLint>(offset + done));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch) * s.indexCount,
+                           GL_UNSIGNED_SHORT, nullptr);
+        }
         if (flat) glEnable(GL_CULL_FACE);
         offset += n;
     }

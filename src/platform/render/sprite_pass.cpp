@@ -1,6 +1,9 @@
 // SpritePass: procedural sprites, label textures and particles.
 #include "platform/render/sprite_pass.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -316,22 +319,29 @@ void main() {
     }
 #endif
     if (tint) c = vec4(c.rgb * vColor.rgb, c.a) * vColor.a;
+#if KIND != 11
+    // Shadows keep their clear corners: blending them changes nothing, and a shader that never
+    // discards lets the depth test run before it.
     if (c.a <= 0.001) discard;
+#endif
     frag = c;
 }
 )";
 
-constexpr InstanceAttribute kInstanceAttributes[] = {{1, 3, offsetof(SpriteInstance, origin)},
-                                                     {2, 3, offsetof(SpriteInstance, axisX)},
-                                                     {3, 3, offsetof(SpriteInstance, axisY)},
-                                                     {4, 4, offsetof(SpriteInstance, color)},
-                                                     {5, 3, offsetof(SpriteInstance, shape)}};
+// Every corner carries its quad's data: a software renderer runs an instanced draw as one draw
+// per instance, so a crowd of shadows as instances costs a draw each.
+constexpr InstanceAttribute kVertexAttributes[] = {
+    {0, 2, offsetof(SpriteVertex, corner)}, {1, 3, offsetof(SpriteVertex, origin)},
+    {2, 3, offsetof(SpriteVertex, axisX)},  {3, 3, offsetof(SpriteVertex, axisY)},
+    {4, 4, offsetof(SpriteVertex, color)},  {5, 3, offsetof(SpriteVertex, shape)}};
+
+constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
 }  // namespace
 
 SpritePass::~SpritePass() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (cornerVbo_) glDeleteBuffers(1, &cornerVbo_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -358,15 +368,15 @@ bool SpritePass::init(std::string& error) {
         }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    glGenBuffers(1, &cornerVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    instances_.init();
-    instances_.upload(nullptr, 0);  // binds it for the attributes
-    InstanceBuffer::point(kInstanceAttributes, sizeof(SpriteInstance), 0, true);
+    vertices_.init();
+    vertices_.upload(nullptr, 0);  // binds it for the attributes
+    for (const InstanceAttribute& a : kVertexAttributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                              reinterpret_cast<void*>(a.offset));
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBindVertexArray(0);
 
     glGenTextures(1, &whiteTexture_);
@@ -378,25 +388,45 @@ bool SpritePass::init(std::string& error) {
     return true;
 }
 
+void SpritePass::growIndices(std::size_t quads) {
+    if (quads <= indexQuads_) return;
+    // Room to grow, as with the vertices; the element buffer stays bound in the vertex array.
+    indexQuads_ = quads * 2;
+    std::vector<std::uint32_t> indices(indexQuads_ * 6);
+    for (std::size_t i = 0; i < indexQuads_; ++i) {
+        const auto v = static_cast<std::uint32_t>(i * 4);
+        const std::uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+        std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(i * 6));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
 void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& viewProj,
                       bool depthTest) {
     if (quads.empty()) return;
-    staging_.clear();
-    staging_.reserve(quads.size());
-    for (const auto& q : quads) {
-        SpriteInstance d{};
-        for (int i = 0; i < 3; ++i) {
-            d.origin[i] = q.origin[i];
-            d.axisX[i] = q.axisX[i];
-            d.axisY[i] = q.axisY[i];
+    staging_.resize(quads.size() * 4);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const SpriteQuad& q = quads[i];
+        SpriteVertex d{};
+        for (int k = 0; k < 3; ++k) {
+            d.origin[k] = q.origin[k];
+            d.axisX[k] = q.axisX[k];
+            d.axisY[k] = q.axisY[k];
         }
-        for (int i = 0; i < 4; ++i) d.color[i] = q.color[i];
+        for (int k = 0; k < 4; ++k) d.color[k] = q.color[k];
         d.shape[0] = static_cast<float>(q.kind);
         d.shape[1] = q.param;
-        staging_.push_back(d);
+        for (int c = 0; c < 4; ++c) {
+            d.corner[0] = kCorners[c][0];
+            d.corner[1] = kCorners[c][1];
+            staging_[i * 4 + static_cast<std::size_t>(c)] = d;
+        }
     }
     glBindVertexArray(vao_);
-    instances_.upload(staging_.data(), staging_.size() * sizeof(SpriteInstance));
+    vertices_.upload(staging_.data(), staging_.size() * sizeof(SpriteVertex));
+    growIndices(quads.size());
 
     glActiveTexture(GL_TEXTURE0);
     if (depthTest) {
@@ -424,10 +454,9 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
         prog->use();
         glUniformMatrix4fv(prog->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniform1i(prog->uniform("uTex"), 0);
-        InstanceBuffer::point(kInstanceAttributes, sizeof(SpriteInstance),
-                              start * sizeof(SpriteInstance));
         glBindTexture(GL_TEXTURE_2D, quads[start].texture ? quads[start].texture : whiteTexture_);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(end - start));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(start * 6 * sizeof(std::uint32_t)));
         start = end;
     }
     glBindVertexArray(0);

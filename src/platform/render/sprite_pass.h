@@ -1,5 +1,5 @@
 // Draws sprites (shapes computed per pixel in the shader), label textures and particles as
-// instanced quads, in the order given, blended, with one draw call per run of the same kind and
+// quads, in the order given, blended, with one draw call per run of the same kind and
 // texture. Each kind has its own shader program: a software renderer runs every branch of a
 // shader for every pixel, so one program holding all shapes would cost them all everywhere.
 #pragma once
@@ -28,9 +28,10 @@ struct SpriteQuad {
     unsigned texture;  // a label's texture (kind Text); 0 for the rest
 };
 
-// A quad as the shader reads it: shape holds the kind and its parameter (the third is spare).
-struct SpriteInstance {
-    float origin[3], axisX[3], axisY[3], color[4], shape[3];
+// One corner of a quad as the shader reads it, with the quad's data: shape holds the kind and its
+// parameter (the third is spare).
+struct SpriteVertex {
+    float corner[2], origin[3], axisX[3], axisY[3], color[4], shape[3];
 };
 
 class SpritePass {
@@ -46,13 +47,16 @@ class SpritePass {
 
   private:
     GlProgram* program(SpriteKind kind);
+    // With the vertex array bound: element indices for at least `quads` quads.
+    void growIndices(std::size_t quads);
 
     static constexpr int kKinds = 25;
     std::unique_ptr<GlProgram> programs_[kKinds];
     std::string buildError_;
-    unsigned vao_ = 0, cornerVbo_ = 0, whiteTexture_ = 0;
-    InstanceBuffer instances_;
-    std::vector<SpriteInstance> staging_;
+    unsigned vao_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
+    std::size_t indexQuads_ = 0;
+    InstanceBuffer vertices_;
+    std::vector<SpriteVertex> staging_;
 };
 
 }  // namespace platform
