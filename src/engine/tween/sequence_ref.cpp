@@ -31,7 +31,7 @@ SequenceRef& SequenceRef::appendInterval(float seconds) {
     return *this;
 }
 
-SequenceRef& SequenceRef::appendCallback(std::function<void()> fn) {
+SequenceRef& SequenceRef::appendCallback(SmallFunction<void()> fn) {
     auto pool = pool_.lock();
     if (Sequence* s = sequence(); s && pool) {
         auto w = std::make_unique<WaitTween>();

@@ -19,7 +19,7 @@ class SequenceRef : public TweenRef {
     // A pause of `seconds` after everything appended so far.
     SequenceRef& appendInterval(float seconds);
     // Runs `fn` when the sequence gets past everything appended so far.
-    SequenceRef& appendCallback(std::function<void()> fn);
+    SequenceRef& appendCallback(SmallFunction<void()> fn);
 
     Sequence* sequence() const;
 };

@@ -27,7 +27,7 @@ float Tween::fractionAt(float f, int loop) const {
     return evaluate(ease, backwards ? 1 - f : f, overshoot, period);
 }
 
-void Tween::fire(const std::function<void()>& fn) {
+void Tween::fire(const SmallFunction<void()>& fn) {
     if (fn && !killed_) fn();
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include "engine/small_function.h"
 
 #include "engine/handle.h"
 #include "engine/recycler.h"
@@ -36,9 +36,9 @@ class Tween {
     bool snapping = false;  // written values are rounded to whole numbers
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
     TimeMode timeMode = TimeMode::Game;
-    std::function<void()> onStart;         // once, when the delay is over and start values are read
-    std::function<void()> onStepComplete;  // at the end of every loop
-    std::function<void()> onComplete;      // when the last loop ends (never for a killed tween)
+    SmallFunction<void()> onStart;         // once, when the delay is over and start values are read
+    SmallFunction<void()> onStepComplete;  // at the end of every loop
+    SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
 
     // The object or component the tween writes to; once it is destroyed the tween is killed
     // before it can touch it again. A tween with no target lives until it completes or is killed.
@@ -87,7 +87,7 @@ class Tween {
 
     // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
     float fractionAt(float f, int loop) const;
-    void fire(const std::function<void()>& fn);
+    void fire(const SmallFunction<void()>& fn);
 
     bool started_ = false;
     bool complete_ = false;

@@ -82,17 +82,17 @@ TweenRef& TweenRef::setTarget(const Handled& target) {
     return *this;
 }
 
-TweenRef& TweenRef::onStart(std::function<void()> fn) {
+TweenRef& TweenRef::onStart(SmallFunction<void()> fn) {
     if (Tween* t = tween()) t->onStart = std::move(fn);
     return *this;
 }
 
-TweenRef& TweenRef::onStepComplete(std::function<void()> fn) {
+TweenRef& TweenRef::onStepComplete(SmallFunction<void()> fn) {
     if (Tween* t = tween()) t->onStepComplete = std::move(fn);
     return *this;
 }
 
-TweenRef& TweenRef::onComplete(std::function<void()> fn) {
+TweenRef& TweenRef::onComplete(SmallFunction<void()> fn) {
     if (Tween* t = tween()) t->onComplete = std::move(fn);
     return *this;
 }

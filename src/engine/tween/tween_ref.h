@@ -7,8 +7,8 @@
 //       .onComplete([] { ... });
 #pragma once
 
-#include <functional>
 #include <memory>
+#include "engine/small_function.h"
 
 #include "engine/reflect/field_codec.h"
 #include "engine/tween/tween.h"
@@ -50,9 +50,9 @@ class TweenRef {
     }
     // Ties the tween to an object or component: once that is destroyed the tween is killed.
     TweenRef& setTarget(const Handled& target);
-    TweenRef& onStart(std::function<void()> fn);
-    TweenRef& onStepComplete(std::function<void()> fn);
-    TweenRef& onComplete(std::function<void()> fn);
+    TweenRef& onStart(SmallFunction<void()> fn);
+    TweenRef& onStepComplete(SmallFunction<void()> fn);
+    TweenRef& onComplete(SmallFunction<void()> fn);
 
     // ---- control
     // Stops the tween where it is. With `complete`, it first jumps to its end and completes.

@@ -72,6 +72,18 @@ struct MaterialAlphaAccess {
     void set(float a) const { m->color.a = a; }
 };
 
+// The alpha of a colour read and written through a getter and setter of the whole colour.
+struct AlphaThroughColor {
+    SmallFunction<Color()> getColor;
+    SmallFunction<void(const Color&)> setColor;
+    float get() const { return getColor().a; }
+    void set(float a) const {
+        Color c = getColor();
+        c.a = a;
+        setColor(c);
+    }
+};
+
 TweenRef rotation(Transform& t, const glm::vec3& euler, float duration, RotateMode mode,
                   bool local) {
     if (mode == RotateMode::FastBeyond360)
@@ -156,20 +168,17 @@ TweenRef fade(World& world, Material& m, float alpha, float duration) {
         duration);
 }
 
-TweenRef colorTo(World& world, const Handled& target, std::function<Color()> get,
-                 std::function<void(const Color&)> set, const Color& end, float duration) {
+TweenRef colorTo(World& world, const Handled& target, SmallFunction<Color()> get,
+                 SmallFunction<void(const Color&)> set, const Color& end, float duration) {
     return to<Color>(world, target, std::move(get), std::move(set), end, duration);
 }
 
-TweenRef alphaTo(World& world, const Handled& target, std::function<Color()> get,
-                 std::function<void(const Color&)> set, float alpha, float duration) {
-    auto getA = [get] { return get().a; };
-    auto setA = [get, set](const float& a) {
-        Color c = get();
-        c.a = a;
-        set(c);
-    };
-    return to<float>(world, target, getA, setA, alpha, duration);
+TweenRef alphaTo(World& world, const Handled& target, SmallFunction<Color()> get,
+                 SmallFunction<void(const Color&)> set, float alpha, float duration) {
+    return start(world,
+                 std::make_unique<ValueTween<float, AlphaThroughColor>>(
+                     AlphaThroughColor{std::move(get), std::move(set)}, alpha),
+                 target, duration);
 }
 
 SequenceRef sequence(World& world) {

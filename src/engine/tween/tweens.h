@@ -3,7 +3,7 @@
 // default ease (out-quad), one loop, no delay, game time and auto-kill on.
 #pragma once
 
-#include <functional>
+#include "engine/small_function.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -80,7 +80,7 @@ TweenRef fade(World& world, Material& m, float alpha, float duration);
 // ---- any value. With a target, its destruction kills the tween; without one, the caller keeps
 // whatever the getter and setter use alive for as long as the tween runs.
 template <class T>
-TweenRef to(World& world, std::function<T()> get, std::function<void(const T&)> set, T end,
+TweenRef to(World& world, SmallFunction<T()> get, SmallFunction<void(const T&)> set, T end,
             float duration) {
     auto tw = std::make_unique<ValueTween<T, FunctionAccess<T>>>(
         FunctionAccess<T>{std::move(get), std::move(set)}, end);
@@ -88,15 +88,15 @@ TweenRef to(World& world, std::function<T()> get, std::function<void(const T&)> 
     return manager(world).add(std::move(tw));
 }
 template <class T>
-TweenRef to(World& world, const Handled& target, std::function<T()> get,
-            std::function<void(const T&)> set, T end, float duration) {
+TweenRef to(World& world, const Handled& target, SmallFunction<T()> get,
+            SmallFunction<void(const T&)> set, T end, float duration) {
     return to<T>(world, std::move(get), std::move(set), end, duration).setTarget(target);
 }
 // Colour and alpha through accessors (UI images and the like).
-TweenRef colorTo(World& world, const Handled& target, std::function<Color()> get,
-                 std::function<void(const Color&)> set, const Color& end, float duration);
-TweenRef alphaTo(World& world, const Handled& target, std::function<Color()> get,
-                 std::function<void(const Color&)> set, float alpha, float duration);
+TweenRef colorTo(World& world, const Handled& target, SmallFunction<Color()> get,
+                 SmallFunction<void(const Color&)> set, const Color& end, float duration);
+TweenRef alphaTo(World& world, const Handled& target, SmallFunction<Color()> get,
+                 SmallFunction<void(const Color&)> set, float alpha, float duration);
 
 // ---- sequences and control
 SequenceRef sequence(World& world);

@@ -2,8 +2,8 @@
 // pair, or a direct accessor of a transform or material for speed).
 #pragma once
 
-#include <functional>
 #include <utility>
+#include "engine/small_function.h"
 
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_value.h"
@@ -14,8 +14,8 @@ namespace engine::tween {
 // target whose destruction kills the tween).
 template <class T>
 struct FunctionAccess {
-    std::function<T()> get;
-    std::function<void(const T&)> set;
+    SmallFunction<T()> get;
+    SmallFunction<void(const T&)> set;
 };
 
 template <class T, class Access>
