@@ -4,16 +4,60 @@
 //    {"target": {"id": "logo"}, "component": "Tweener", "op": "Move", "args": [[0, 2, 0], 0.5]}]
 #include "engine/reflect/bindings.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/reflect/arguments.h"
 
 namespace engine {
 
+namespace {
+
+// The calls of the raises in progress on this thread, one list per nesting depth. Each list
+// keeps the storage it has grown (stale entries past the current count hold only weak handles
+// and short strings), so a raise copies its entries without going to the heap once warm.
+struct CallLists {
+    std::vector<std::unique_ptr<std::vector<Binding>>> lists;
+    std::size_t depth = 0;
+};
+
+CallLists& callLists() {
+    thread_local CallLists lists;
+    return lists;
+}
+
+// Holds one nesting depth for the length of a raise.
+class CallList {
+  public:
+    CallList() : lists_(callLists()) {
+        if (lists_.depth == lists_.lists.size())
+            lists_.lists.push_back(std::make_unique<std::vector<Binding>>());
+        calls_ = lists_.lists[lists_.depth++].get();
+    }
+    ~CallList() { --lists_.depth; }
+    CallList(const CallList&) = delete;
+    CallList& operator=(const CallList&) = delete;
+    std::vector<Binding>& calls() { return *calls_; }
+
+  private:
+    CallLists& lists_;
+    std::vector<Binding>* calls_;
+};
+
+}  // namespace
+
 void Bindings::invoke(Log& log) const {
-    // Copied: a call may change the list it came from (a template copy, a reload).
-    const std::vector<Binding> calls = entries;
-    for (const Binding& b : calls) {
+    // Copied: a call may change the list it came from (a template copy, a reload) or destroy
+    // its owner, so nothing of `this` is read once the calls begin.
+    CallList list;
+    std::vector<Binding>& calls = list.calls();
+    const std::size_t count = entries.size();
+    if (calls.size() < count) calls.resize(count);
+    std::copy(entries.begin(), entries.end(), calls.begin());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Binding& b = calls[i];
         Component* c = b.target.get();
         if (!c) continue;
         const OpInfo* op = c->typeInfo().findOp(b.op);

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/random.h"
+#include "engine/recycler.h"
 #include "engine/tween/tween_types.h"
 
 namespace engine::tween {
@@ -29,10 +30,12 @@ class OffsetPath {
 
     // The offset at fraction f of the path (clamped to [0, 1]); exactly zero at 0 and 1.
     glm::vec3 at(float f) const;
-    const std::vector<glm::vec3>& keys() const { return keys_; }
+    // On the recycler: every hit punches or shakes something, each with a path of its own.
+    using Keys = std::vector<glm::vec3, recycler::Allocator<glm::vec3>>;
+    const Keys& keys() const { return keys_; }
 
   private:
-    std::vector<glm::vec3> keys_;
+    Keys keys_;
     bool smooth_ = false;
 };
 
