@@ -129,6 +129,39 @@ TEST_F(DesktopAppTest, AFrameShowsAMeshTheSkyAndAnOverlayImageInTheirColours) {
                     static_cast<int>(0.3f * 255 * shade)});
 }
 
+TEST_F(DesktopAppTest, ACrowdOfOneShapeShowsEveryMemberInItsOwnColour) {
+    // More boxes than one draw of copies and one row of instance data hold: each must still be
+    // drawn where it stands, in its own colour.
+    options.width = 180;
+    options.height = 320;
+    engine::Camera& cam = camera();
+    constexpr int kColumns = 15, kRows = 20;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        engine::GameObject& o = world->createObject("Box");
+        o.transform().setPosition({-2.1f + 0.3f * static_cast<float>(i % kColumns),
+                                   0.3f + 0.3f * static_cast<float>(i / kColumns), 0});
+        o.transform().setLocalScale(glm::vec3(0.22f));
+        o.addComponent<engine::MeshRenderer>().color =
+            i % 2 ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
+    }
+    auto app = openApp();
+    app->frame(1.f / 60);
+    std::filesystem::path written;
+    std::string error;
+    ASSERT_TRUE(app->screenshot("crowd.png", 1, written, error)) << error;
+    const Png png = readPng(written);
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const glm::vec3 at =
+            cam.worldToScreenPoint({-2.1f + 0.3f * static_cast<float>(i % kColumns),
+                                    0.3f + 0.3f * static_cast<float>(i / kColumns), 0});
+        const glm::ivec3 px = png.at(static_cast<int>(at.x), static_cast<int>(at.y));
+        const int mine = i % 2 ? px.y : px.x, other = i % 2 ? px.x : px.y;
+        EXPECT_GT(mine, 60) << "box " << i;
+        EXPECT_LT(other, mine / 3) << "box " << i;
+        EXPECT_LT(px.z, mine / 3) << "box " << i;
+    }
+}
+
 TEST_F(DesktopAppTest, ASizeFactorOfFiveGivesFiveTimesTheWidthAndHeight) {
     camera();
     overlayImage({30, 40}, {20, 20}, {0, 1, 0, 1});
