@@ -11,6 +11,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/component.h"
+#include "engine/recycler.h"
 
 namespace engine {
 
@@ -46,7 +47,9 @@ class Animator final : public Component {
     // How far into the pose, 0 to 1: wraps for looping states, holds at 1 for the others.
     float posePhase(int layer = 0) const;
     // Every trigger name set so far, in order (read by tests and the driver).
-    const std::vector<std::string>& triggerHistory() const { return triggerHistory_; }
+    std::vector<std::string> triggerHistory() const {
+        return {triggerHistory_.begin(), triggerHistory_.end()};
+    }
     bool triggerSet(const std::string& name) const;
 
     // One frame: advance time, fire the animation events it passes, then take at most one
@@ -74,9 +77,11 @@ class Animator final : public Component {
     mutable std::string loadedName_;
     mutable bool resolved_ = false;
     mutable std::vector<LayerState> layers_;
-    std::vector<std::string> pending_;  // set triggers, in order
+    // On the recycler: each walker's death sets a trigger on an animator that set none before.
+    using Names = std::vector<std::string, recycler::Allocator<std::string>>;
+    Names pending_;  // set triggers, in order
     mutable std::map<std::string, bool> bools_;
-    std::vector<std::string> triggerHistory_;
+    Names triggerHistory_;
 };
 
 }  // namespace engine

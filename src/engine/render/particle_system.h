@@ -10,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/random.h"
+#include "engine/recycler.h"
 #include "engine/reflect/value.h"
 #include "engine/render/min_max_float.h"
 #include "engine/render/particle.h"
@@ -65,7 +66,8 @@ class ParticleSystem final : public Component {
     void emit(int n);
     void makePool();
 
-    std::vector<Particle> pool_;
+    // On the recycler: every walker carries an effect whose pool is made on its first hit.
+    std::vector<Particle, recycler::Allocator<Particle>> pool_;
     std::size_t count_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
