@@ -17,14 +17,17 @@ void measureWorldFrames(engine::World& world, float dt, int frames, LaneResult& 
     for (int i = 0; i < frames; ++i) {
         const std::size_t objects = world.objects().size();
         const void* newest = objects ? world.objects().back().get() : nullptr;
+        const std::uint64_t starts = world.startsRun();
         const std::uint64_t calls = alloc_counter::newCalls();
         const auto t0 = std::chrono::steady_clock::now();
         world.frame(dt);
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        // New objects go to the end of the world's list: a frame that made none is steady.
+        // Steady: a frame that made no object (new ones go to the end of the world's list) and
+        // started no component (the first Start of a new object ends its making).
         const std::size_t now = world.objects().size();
-        if (now == objects && (now ? world.objects().back().get() : nullptr) == newest) {
+        if (now == objects && (now ? world.objects().back().get() : nullptr) == newest &&
+            world.startsRun() == starts) {
             ++r.steadyFrames;
             steadyCalls += alloc_counter::newCalls() - calls;
         }

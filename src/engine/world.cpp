@@ -169,6 +169,7 @@ void World::runPendingStarts() {
             // A component disabled before its turn starts when it is next enabled.
             if (!c->live_ || c->started_ || c->destroyPending_) continue;
             c->started_ = true;
+            ++startsRun_;
             guarded(log_, *c, "Start", [&] { c->Start(); });
         }
     }

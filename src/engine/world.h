@@ -81,6 +81,8 @@ class World {
     std::vector<GameObject*> roots() const;
     // Every live object, in creation order (the engine's lookup order).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // How many Start calls have run so far: a frame that ran none finished making nothing.
+    std::uint64_t startsRun() const { return startsRun_; }
     // The first active object with the tag, in creation order; nullptr when none.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -261,6 +263,7 @@ class World {
     std::vector<GameObject*> builtRoots_;
     // Spare buffers, kept so the frame's starts and copies reuse what they grew.
     std::vector<Component*> startBatch_;
+    std::uint64_t startsRun_ = 0;
     std::vector<Handle<GameObject>> builtScratch_;
     struct CopyScratch {
         CloneMap map;
