@@ -18,6 +18,8 @@ TweenId TweenPool::add(std::unique_ptr<Tween> tween) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // The free list never holds more than every slot: grown here, freeing never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     Slot& s = slots_[index];
     s.tween = std::move(tween);
