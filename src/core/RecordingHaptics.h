@@ -9,6 +9,9 @@
 
 class RecordingHaptics : public Haptics {
   public:
+    // Room for a level's worth of hits up front, so playing one does not grow the list mid-frame.
+    RecordingHaptics() { played_.reserve(256); }
+
     void Play(HapticPreset preset) override { played_.push_back(preset); }
 
     const std::vector<HapticPreset>& played() const { return played_; }
