@@ -31,10 +31,16 @@ LaneResult runLevel(const LevelSettings& s) {
         }
         const float dt = 1.f / 60;
         engine::Driver driver(world, dt);
-        driver.handleLine(R"({"cmd":"frames","n":60})");
-        const std::string started = driver.handleLine(
-            R"({"cmd":"call","path":"LevelManager","component":"LevelManager","op":")" + s.startOp +
-            R"("})");
+        // The starting screen hands over to the saved level within a second or so; ask again
+        // for a while rather than count on one moment.
+        std::string started;
+        for (int tries = 0; tries < 30; ++tries) {
+            driver.handleLine(R"({"cmd":"frames","n":60})");
+            started = driver.handleLine(
+                R"({"cmd":"call","path":"LevelManager","component":"LevelManager","op":")" +
+                s.startOp + R"("})");
+            if (started.find("\"ok\":true") != std::string::npos) break;
+        }
         if (started.find("\"ok\":true") == std::string::npos)
             std::fprintf(stderr, "lane_stress: the level did not start: %s\n", started.c_str());
         for (int i = 0; i < s.warmup; ++i) world.frame(dt);
