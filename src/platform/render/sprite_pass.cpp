@@ -330,7 +330,7 @@ void main() {
 
 // Every corner carries its quad's data: a software renderer runs an instanced draw as one draw
 // per instance, so a crowd of shadows as instances costs a draw each.
-constexpr InstanceAttribute kVertexAttributes[] = {
+constexpr VertexAttribute kVertexAttributes[] = {
     {0, 2, offsetof(SpriteVertex, corner)}, {1, 3, offsetof(SpriteVertex, origin)},
     {2, 3, offsetof(SpriteVertex, axisX)},  {3, 3, offsetof(SpriteVertex, axisY)},
     {4, 4, offsetof(SpriteVertex, color)},  {5, 3, offsetof(SpriteVertex, shape)}};
@@ -370,7 +370,7 @@ bool SpritePass::init(std::string& error) {
     glBindVertexArray(vao_);
     vertices_.init();
     vertices_.upload(nullptr, 0);  // binds it for the attributes
-    for (const InstanceAttribute& a : kVertexAttributes) {
+    for (const VertexAttribute& a : kVertexAttributes) {
         glEnableVertexAttribArray(a.location);
         glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
                               reinterpret_cast<void*>(a.offset));

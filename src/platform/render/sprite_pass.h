@@ -13,8 +13,8 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/gl_program.h"
-#include "platform/render/instance_buffer.h"
 #include "platform/render/sprite_kind.h"
+#include "platform/render/stream_buffer.h"
 
 namespace platform {
 
@@ -55,7 +55,7 @@ class SpritePass {
     std::string buildError_;
     unsigned vao_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
     std::size_t indexQuads_ = 0;
-    InstanceBuffer vertices_;
+    StreamBuffer vertices_;
     std::vector<SpriteVertex> staging_;
 };
 
