@@ -27,6 +27,7 @@ constexpr float kShotSpeed = 25.f;
 constexpr float kShotDrag = 1.f;
 constexpr int kShotLife = 300;
 constexpr float kMargin = 0.1f;
+constexpr float kLeafReach = 3.f;  // how far ahead of its walker a leaf reaches
 const glm::vec3 kWallLo{-40, -2, 0}, kWallHi{40, 4, 1};
 const glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
 
@@ -34,8 +35,8 @@ btVector3 bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
 
+// A pool slot; while it walks, its position and leaf bound sit in the live arrays at liveIndex.
 struct Walker {
-    glm::vec3 pos{0};
     btDbvtNode* leaf = nullptr;
     int hp = 0;
     int liveIndex = -1;
@@ -59,10 +60,13 @@ class DirectLane {
   public:
     explicit DirectLane(const LaneSettings& s)
         : rnd_(s.seed), n_(s.walkers), p_(s.projectileCap()) {
-        walkers_.resize(static_cast<std::size_t>(n_));
+        const auto n = static_cast<std::size_t>(std::max(n_, 0));
+        walkers_.resize(n);
         shots_.resize(static_cast<std::size_t>(p_));
-        live_.reserve(walkers_.size());
-        idle_.reserve(walkers_.size());
+        live_.reserve(n);
+        livePos_.reserve(n);
+        leafLoZ_.reserve(n);
+        idle_.reserve(n);
         for (int i = n_ - 1; i >= 0; --i) idle_.push_back(i);
         flying_.reserve(shots_.size());
         idleShots_.reserve(shots_.size());
@@ -84,9 +88,18 @@ class DirectLane {
     std::int64_t kills = 0, shots = 0;
 
   private:
-    static btDbvtVolume bounds(const glm::vec3& p) {
+    // A walker's leaf: its capsule's box with a margin, stretched ahead along its walk so that it
+    // is put back into the tree only once every few dozen steps.
+    static btDbvtVolume leafVolume(const glm::vec3& p) {
         const glm::vec3 r{kWalkerRadius, kWalkerRadius + kWalkerHalfCore, kWalkerRadius};
-        return btDbvtVolume::FromMM(bt(p - r), bt(p + r));
+        btDbvtVolume v = btDbvtVolume::FromMM(bt(p - r), bt(p + r));
+        v.Expand(btVector3(kMargin, kMargin, kMargin));
+        v.SignedExpand(btVector3(0, 0, -kLeafReach));
+        return v;
+    }
+
+    const glm::vec3& posOf(const Walker& w) const {
+        return livePos_[static_cast<std::size_t>(w.liveIndex)];
     }
 
     void spawn(float zMin, float zMax) {
@@ -95,12 +108,13 @@ class DirectLane {
         const int i = idle_.back();
         idle_.pop_back();
         Walker& w = walkers_[static_cast<std::size_t>(i)];
-        w.pos = {x, 1, z};
+        const glm::vec3 pos{x, 1, z};
         w.hp = 3;
         w.liveIndex = static_cast<int>(live_.size());
         live_.push_back(i);
-        btDbvtVolume v = bounds(w.pos);
-        v.Expand(btVector3(kMargin, kMargin, kMargin));
+        livePos_.push_back(pos);
+        const btDbvtVolume v = leafVolume(pos);
+        leafLoZ_.push_back(v.Mins().z());
         w.leaf = tree_.insert(v, &w);
     }
 
@@ -109,8 +123,12 @@ class DirectLane {
         w.leaf = nullptr;
         const auto at = static_cast<std::size_t>(w.liveIndex);
         live_[at] = live_.back();
+        livePos_[at] = livePos_.back();
+        leafLoZ_[at] = leafLoZ_.back();
         walkers_[static_cast<std::size_t>(live_[at])].liveIndex = w.liveIndex;
         live_.pop_back();
+        livePos_.pop_back();
+        leafLoZ_.pop_back();
         w.liveIndex = -1;
         idle_.push_back(static_cast<int>(&w - walkers_.data()));
     }
@@ -150,23 +168,26 @@ class DirectLane {
             s.vel *= 1.f / (1.f + kShotDrag * kDt);
             s.pos += s.vel * kDt;
         }
-        // Walkers walk and their leaves follow, reaching ahead by a step.
-        const btVector3 lead(0, 0, -kWalkerSpeed * kDt);
-        for (int i : live_) {
-            Walker& w = walkers_[static_cast<std::size_t>(i)];
-            w.pos.z = std::max(w.pos.z - kWalkerSpeed * kDt, 0.f);
-            btDbvtVolume v = bounds(w.pos);
-            tree_.update(w.leaf, v, lead, kMargin);
+        // Walkers walk; a leaf is put back only once its walker's box leaves it (walkers only
+        // ever move to -z, and the box's lower z edge is reckoned as the tree's volume does).
+        for (std::size_t i = 0; i < livePos_.size(); ++i) {
+            glm::vec3& p = livePos_[i];
+            p.z = std::max(p.z - kWalkerSpeed * kDt, 0.f);
+            if (p.z - kWalkerRadius >= leafLoZ_[i]) continue;
+            btDbvtVolume v = leafVolume(p);
+            leafLoZ_[i] = v.Mins().z();
+            tree_.update(walkers_[static_cast<std::size_t>(live_[i])].leaf, v);
         }
         tree_.optimizeIncremental(1);
-        // The wall: every walker inside it leaves.
+        // The wall: every walker inside it leaves, in pool order so that the pool's reuse does
+        // not hang on the tree's shape.
         query(kWallLo - glm::vec3(kWalkerRadius), kWallHi + glm::vec3(kWalkerRadius));
+        std::sort(hits_.begin(), hits_.end());
         for (Walker* w : hits_) {
-            const glm::vec3 c = glm::clamp(w->pos, kWallLo, kWallHi);
+            const glm::vec3& p = posOf(*w);
+            const glm::vec3 c = glm::clamp(p, kWallLo, kWallHi);
             const glm::vec3 d =
-                glm::vec3(w->pos.x,
-                          std::clamp(c.y, w->pos.y - kWalkerHalfCore, w->pos.y + kWalkerHalfCore),
-                          w->pos.z) -
+                glm::vec3(p.x, std::clamp(c.y, p.y - kWalkerHalfCore, p.y + kWalkerHalfCore), p.z) -
                 c;
             if (glm::dot(d, d) <= kWalkerRadius * kWalkerRadius) removeWalker(*w);
         }
@@ -178,8 +199,9 @@ class DirectLane {
             Walker* first = nullptr;
             for (Walker* w : hits_) {
                 if (w->liveIndex < 0 || (first && w > first)) continue;
+                const glm::vec3& p = posOf(*w);
                 const glm::vec3 up{0, kWalkerHalfCore, 0};
-                if (pointSegment2(s.pos, w->pos - up, w->pos + up) <= reach * reach) first = w;
+                if (pointSegment2(s.pos, p - up, p + up) <= reach * reach) first = w;
             }
             if (!first) continue;
             if (--first->hp == 0) {
@@ -190,30 +212,41 @@ class DirectLane {
         }
     }
 
-    const Walker* nearest(const glm::vec3& from) const {
-        const Walker* best = nullptr;
-        float bestD2 = 0;
-        for (int i : live_) {
-            const Walker& w = walkers_[static_cast<std::size_t>(i)];
-            const glm::vec3 d = w.pos - from;
-            const float d2 = glm::dot(d, d);
-            if (!best || d2 < bestD2) best = &w, bestD2 = d2;
+    // The live walker nearest each soldier, all three in one pass over the live positions; ties
+    // go to the earlier walker in live order. -1 when the lane is empty.
+    void nearestToSoldiers(int (&best)[3]) const {
+        float bestD2[3] = {0, 0, 0};
+        best[0] = best[1] = best[2] = -1;
+        const std::size_t n = livePos_.size();
+        if (n == 0) return;
+        for (int j = 0; j < 3; ++j) {
+            const glm::vec3 d = livePos_[0] - kSoldiers[j];
+            bestD2[j] = glm::dot(d, d);
+            best[j] = 0;
         }
-        return best;
+        for (std::size_t i = 1; i < n; ++i) {
+            const glm::vec3 p = livePos_[i];
+            for (int j = 0; j < 3; ++j) {
+                const glm::vec3 d = p - kSoldiers[j];
+                const float d2 = glm::dot(d, d);
+                if (d2 < bestD2[j]) bestD2[j] = d2, best[j] = static_cast<int>(i);
+            }
+        }
     }
 
     void fire() {
         int n = std::min(p_ - static_cast<int>(flying_.size()), std::max(3, p_ / 10));
         if (n <= 0) return;
         const int each = (n + 2) / 3;
-        for (const glm::vec3& soldier : kSoldiers) {
+        int targets[3];
+        nearestToSoldiers(targets);
+        for (int j = 0; j < 3; ++j) {
             if (n <= 0) break;
             const int k = std::min(each, n);
             n -= k;
-            const glm::vec3 muzzle = soldier + glm::vec3(0, 0, 1);
-            const Walker* target = nearest(soldier);
-            if (!target) continue;
-            glm::vec3 aim = target->pos - muzzle;
+            const glm::vec3 muzzle = kSoldiers[j] + glm::vec3(0, 0, 1);
+            if (targets[j] < 0) continue;
+            glm::vec3 aim = livePos_[static_cast<std::size_t>(targets[j])] - muzzle;
             aim.y = 0;
             if (glm::dot(aim, aim) < 1e-12f) aim = {0, 0, 1};
             aim = glm::normalize(aim);
@@ -241,6 +274,10 @@ class DirectLane {
     std::vector<Walker> walkers_;
     std::vector<Shot> shots_;
     std::vector<int> live_, idle_, flying_, idleShots_;
+    // Live walkers in live order: their positions (contiguous for the soldiers' scan) and the
+    // lower z edge of their leaves.
+    std::vector<glm::vec3> livePos_;
+    std::vector<float> leafLoZ_;
     std::vector<Walker*> hits_;
 };
 

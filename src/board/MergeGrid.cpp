@@ -1,6 +1,7 @@
 // The board's cells, its purchases, and its saved state.
 #include "board/MergeGrid.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -26,7 +27,8 @@ void MergeGrid::Reflect(engine::TypeBuilder<MergeGrid>& t) {
         .within(0, 1000)
         .readOnly("_gridCells", &MergeGrid::_gridCells)
         .readOnly("_currentCell", &MergeGrid::_currentCell)
-        .readOnly("_cellCount", &MergeGrid::_cellCount);
+        .readOnly("_firstOwnCell", &MergeGrid::_firstOwnCell)
+        .readOnly("_ownCellCount", &MergeGrid::_ownCellCount);
     t.op<void, int>("AddCell", &MergeGrid::AddCell).op("SaveCells", &MergeGrid::SaveCells);
 }
 
@@ -71,7 +73,7 @@ void MergeGrid::AddCell(engine::Handle<GridCell> joining) {
 void MergeGrid::SaveCells() {
     _currentCell->Clear();
     engine::Log& log = world().log();
-    const int count = std::min(_cellCount, static_cast<int>(_gridCells.size()));
+    const int count = static_cast<int>(_gridCells.size());
     for (int index = 0; index < count; ++index) {
         GridCell* c = _gridCells[static_cast<std::size_t>(index)].get();
         if (!c) continue;
@@ -83,25 +85,46 @@ void MergeGrid::SaveCells() {
         } else {
             continue;
         }
-        _currentCell->Add(index, power);
+        _currentCell->Add(SaveKey(index), power);
         log.debug(std::to_string(power));
     }
     Tovik::Common::SaveLoadSystem::SaveGrid(_currentCell);
 }
 
+int MergeGrid::SaveKey(int index) const {
+    if (index < _firstOwnCell) return kSoldierKeys + index;
+    if (index < _firstOwnCell + _ownCellCount) return kBoardKeys + index - _firstOwnCell;
+    return kSoldierKeys + index - _ownCellCount;
+}
+
+engine::Handle<GridCell> MergeGrid::CellForKey(int key) const {
+    const auto size = static_cast<std::int64_t>(_gridCells.size());
+    std::int64_t index = key;
+    if (key >= kSoldierKeys) {
+        const std::int64_t joined = std::int64_t{key} - kSoldierKeys;
+        index = joined < _firstOwnCell ? joined : joined + _ownCellCount;
+    } else if (key >= kBoardKeys) {
+        const std::int64_t own = std::int64_t{key} - kBoardKeys;
+        index = own < _ownCellCount ? _firstOwnCell + own : -1;
+    }
+    if (index < 0 || index >= size) return nullptr;
+    return _gridCells[static_cast<std::size_t>(index)];
+}
+
 void MergeGrid::CreateCells() {
+    _firstOwnCell = static_cast<int>(_gridCells.size());
     if (!cell) return;
     for (int i = 0; i < cellCount; ++i) {
         engine::GameObject& copy = world().instantiate(cell->gameObject(), &transform());
         _gridCells.emplace_back(copy.getComponent<GridCell>());
     }
+    _ownCellCount = static_cast<int>(_gridCells.size()) - _firstOwnCell;
 }
 
 void MergeGrid::Start() {
     CreateCells();
     startRoutine(LoadCells());
     if (IsEmpty() && fallButton) fallButton->setActive(false);
-    _cellCount = static_cast<int>(_gridCells.size());
     MergeManager::mergeEvent.add(this, &MergeGrid::SaveCells);
 }
 
@@ -113,32 +136,34 @@ engine::Routine MergeGrid::LoadCells() {
     // The restore walks the entries as loaded: a save made while it runs rebuilds the
     // dictionary, and walking that instead would skip or repeat entries.
     struct Pending {
-        int index;
         const MergeTable::MergeObjects* row;
         engine::Handle<GridCell> cell;
     };
     std::vector<Pending> pending;
-    for (const auto& [index, power] : _currentCell->Entries()) {
-        engine::Handle<GridCell> target;
-        if (index >= 0 && index < static_cast<int>(_gridCells.size()))
-            target = _gridCells[static_cast<std::size_t>(index)];
+    for (const auto& [key, power] : _currentCell->Entries()) {
+        engine::Handle<GridCell> target = CellForKey(key);
         const MergeTable::MergeObjects* row =
             mergeScriptable ? mergeScriptable->RowFor(power) : nullptr;
         if (row && !row->ball) row = nullptr;
         if (!target) {
             world().log().warningf("Saved cell {} is not on this board; its element is dropped",
-                                   index);
+                                   key);
+            continue;
+        }
+        // Only a foreign or damaged file names one cell under both an old and a new key.
+        if (target->IsHeld()) {
+            world().log().warningf("Saved cell {} is named twice; its element is dropped", key);
             continue;
         }
         if (!row) {
             world().log().warningf(
                 "Saved power {} in cell {} has no element in the merge table; it is dropped", power,
-                index);
+                key);
             continue;
         }
         // Until its element takes it, a saved cell takes neither purchases nor drops.
         target->HoldForPower(power);
-        pending.push_back({index, row, target});
+        pending.push_back({row, target});
     }
     co_await engine::nextFrame();
     for (const Pending& p : pending) {

@@ -31,6 +31,13 @@ class MergeGrid : public engine::Component {
     void AddCell(int power);
     // A cell that joins the board by itself (a soldier's); it takes the next index.
     void AddCell(engine::Handle<GridCell> cell);
+
+    // Saved keys name a cell by what it is, whenever it joined: the board's own cell i is
+    // kBoardKeys + i, the n-th cell that joined by itself (soldier n's, as soldiers are owned in
+    // order) kSoldierKeys + n. Keys below kBoardKeys come from older saves, which numbered the
+    // cells in the order they joined; they are read that way.
+    static constexpr int kBoardKeys = 10000;
+    static constexpr int kSoldierKeys = 20000;
     void SaveCells();
 
     void Start() override;
@@ -42,9 +49,14 @@ class MergeGrid : public engine::Component {
     void CreateCells();
     engine::Routine LoadCells();
     engine::Transform* ElementParent() const;
+    int SaveKey(int index) const;
+    engine::Handle<GridCell> CellForKey(int key) const;
 
     std::vector<engine::Handle<GridCell>> _gridCells;
     std::shared_ptr<Tovik::Common::ManagedDictionary> _currentCell =
         std::make_shared<Tovik::Common::ManagedDictionary>();
-    int _cellCount = 0;
+    // Where the board's own cells sit in _gridCells: after the cells that joined before it
+    // started, before those that joined later.
+    int _firstOwnCell = 0;
+    int _ownCellCount = 0;
 };

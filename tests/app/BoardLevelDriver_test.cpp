@@ -71,7 +71,8 @@ TEST(BoardLevelDriver, BuyTwoDragOneOntoTheOtherAndTheMergeSurvivesARestart) {
         EXPECT_EQ(powerIn(d, 0), -1);
         EXPECT_EQ(powerIn(d, 1), 2);
         EXPECT_EQ(ok(d, {{"cmd", "find"}, {"tag", "UIBall"}})["paths"].size(), 1u);
-        EXPECT_EQ(get(d, "Canvas/Board", "MergeGrid", "_currentCell"), json::parse("[[1, 2]]"));
+        // Saved under the key of the board's own cell 1.
+        EXPECT_EQ(get(d, "Canvas/Board", "MergeGrid", "_currentCell"), json::parse("[[10001, 2]]"));
         ok(d, {{"cmd", "quit"}});
         EXPECT_EQ(d.wait(), 0);
     }

@@ -66,8 +66,8 @@ TEST(Level01, BuyTwiceMergeAndFindTheBoardSaved) {
         ASSERT_EQ(tokens.size(), 2u);
         EXPECT_EQ(level.power(tokens[0]), 1);
         EXPECT_EQ(level.power(tokens[1]), 1);
-        // Cell 0 is the first soldier's: his cell joins the board before the board's own.
-        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+        // Keyed as the board's own cells 0 and 1, though the first soldier's cell joined first.
+        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{10000, 1}, {10001, 1}}));
 
         // Drag the second token onto the first.
         const auto from = level.at(tokens[1]);
@@ -79,7 +79,7 @@ TEST(Level01, BuyTwiceMergeAndFindTheBoardSaved) {
         EXPECT_EQ(level.power(tokens[0]), 2);
         EXPECT_EQ(level.get(tokens[0] + "/Label", "Text", "text"), "2");
         EXPECT_EQ(level.get("SFX/Merge", "AudioSource", "playCount"), 1);
-        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{1, 2}}));
+        EXPECT_EQ(level.savedGrid(), (std::vector<std::pair<int, int>>{{10000, 2}}));
         coinsAfterBuying = level.get(kCoins, "Text", "text");
         pricesAfterBuying = level.get("Shop", "EconomyManager", "prices");
         level.quit();

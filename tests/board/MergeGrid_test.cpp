@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/transform.h"
+#include "flow/SaveLoadSystem.h"
 #include "test_support/board_world.h"
 
 using Saved = std::vector<std::pair<int, int>>;
@@ -20,7 +21,7 @@ TEST(MergeGridFirstRun, NoFileRestoresNothingAndTheFirstPurchaseShowsTheButtonAn
     b.grid->AddCell(3);
     EXPECT_EQ(added.count, 1);
     EXPECT_TRUE(b.fallButton->activeSelf());
-    EXPECT_EQ(b.saved(), (Saved{{0, 3}}));
+    EXPECT_EQ(b.saved(), (Saved{{own(0), 3}}));
     EXPECT_FALSE(b.grid->IsEmpty());
     // Occupied from the call on, before the element's own start.
     EXPECT_EQ(b.powers()[0], 3);
@@ -58,7 +59,7 @@ TEST(MergeGridAdd, APowerWithoutARowAddsNothingButShowsTheButtonAndSaves) {
     EXPECT_EQ(added.count, 1);
     EXPECT_EQ(b.elementCount(), 1);
     EXPECT_TRUE(b.fallButton->activeSelf());
-    EXPECT_EQ(b.saved(), (Saved{{0, 1}}));
+    EXPECT_EQ(b.saved(), (Saved{{own(0), 1}}));
 }
 
 TEST(MergeGridCells, JoiningCellsTakeTheFirstIndicesAndAreNeverPicked) {
@@ -85,23 +86,50 @@ TEST(MergeGridSave, WritesExactlyTheOccupiedIndicesJoiningCellsIncluded) {
     auto second = b.cell(2)->cellElement;
     first->MoveElement(b.cell(0));  // onto the joining cell
     second->MoveElement(b.cell(5));
-    EXPECT_EQ(b.saved(), (Saved{{1, 2}, {2, 4}}));  // moves do not save
+    EXPECT_EQ(b.saved(), (Saved{{own(0), 2}, {own(1), 4}}));  // moves do not save
     b.grid->SaveCells();
-    EXPECT_EQ(b.saved(), (Saved{{0, 2}, {5, 4}}));
+    EXPECT_EQ(b.saved(), (Saved{{joined(0), 2}, {own(4), 4}}));
 }
 
-TEST(MergeGridSave, ACellJoiningAfterTheStartIsLeftOutOfSaves) {
+TEST(MergeGridSave, ACellJoiningAfterTheStartKeepsItsElementWhenItJoinsFirstNextTime) {
     TempDir dir;
-    BoardWorld b(dir.path(), {.cellCount = 2});
+    {
+        BoardWorld b(dir.path(), {.cellCount = 3, .joiningCells = 1});
+        b.start();
+        auto& late = b.world.createObject("LateSoldier", &b.canvas->transform());
+        late.addComponent<JoiningCell>();
+        ASSERT_EQ(b.grid->Cells().size(), 5u);
+        b.grid->AddCell(1);
+        b.grid->AddCell(3);
+        b.frames(30);
+        b.cell(1)->cellElement->MoveElement(b.cell(4));  // onto the late cell
+        b.grid->AddCell(2);
+        EXPECT_EQ(b.saved(), (Saved{{own(0), 2}, {own(1), 3}, {joined(1), 1}}));
+    }
+    // Next time both joining cells are there before the board: its own cells move up a place,
+    // and every element still comes back to the cell it was saved from.
+    BoardWorld b(dir.path(), {.cellCount = 3, .joiningCells = 2});
     b.start();
-    auto& late = b.world.createObject("LateSoldier", &b.canvas->transform());
-    late.addComponent<JoiningCell>();
-    ASSERT_EQ(b.grid->Cells().size(), 3u);
-    b.grid->AddCell(1);
-    b.frames(30);
-    b.cell(0)->cellElement->MoveElement(b.cell(2));
-    b.grid->AddCell(2);
-    EXPECT_EQ(b.saved(), (Saved{{0, 2}}));
+    b.frames(5);
+    EXPECT_EQ(b.powers(), (std::vector<int>{-1, 1, 2, 3, -1}));
+    EXPECT_EQ(b.joining[1]->sets, 1);
+}
+
+TEST(MergeGridRestore, AnOlderSaveNumberingCellsInJoiningOrderIsReadThatWay) {
+    TempDir dir;
+    {
+        engine::World w(testWorld(dir.path()));
+        auto old = std::make_shared<Tovik::Common::ManagedDictionary>();
+        old->Add(0, 3);  // the soldier's cell, which joined first
+        old->Add(2, 1);
+        Tovik::Common::SaveLoadSystem::SaveGrid(old);
+    }
+    BoardWorld b(dir.path(), {.cellCount = 3, .joiningCells = 1});
+    b.start();
+    b.frames(4);
+    EXPECT_EQ(b.powers(), (std::vector<int>{3, -1, 1, -1}));
+    b.grid->SaveCells();  // written again in today's keys
+    EXPECT_EQ(b.saved(), (Saved{{joined(0), 3}, {own(1), 1}}));
 }
 
 namespace {
@@ -175,16 +203,16 @@ TEST(MergeGridRestore, UnknownPowersAndIndicesWithoutACellAreSkipped) {
     seed(dir.path(), {1, 7, 2, 1, 1, 1, 1, 2}, {.cellCount = 8, .maxPower = 8});
     BoardWorld b(dir.path(), {.cellCount = 6, .maxPower = 5});
     b.start();
-    EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved cell 6"));
-    EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved cell 7"));
-    EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved power 7 in cell 1"));
+    EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved cell 10006"));
+    EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved cell 10007"));
+    EXPECT_TRUE(b.world.log().contains(engine::LogLevel::Warning, "Saved power 7 in cell 10001"));
     // Power 7 has no row: skipped without a frame of its own.
     b.frames(1 + 5);
     EXPECT_EQ(b.elementCount(), 5);
     b.frames(1);
     EXPECT_EQ(b.powers(), (std::vector<int>{1, -1, 2, 1, 1, 1}));
     b.grid->SaveCells();
-    EXPECT_EQ(b.saved(), (Saved{{0, 1}, {2, 2}, {3, 1}, {4, 1}, {5, 1}}));
+    EXPECT_EQ(b.saved(), (Saved{{own(0), 1}, {own(2), 2}, {own(3), 1}, {own(4), 1}, {own(5), 1}}));
 }
 
 TEST(MergeGridRestore, SavedCellsAreHeldUntilTheirElementsTakeThem) {
@@ -196,10 +224,10 @@ TEST(MergeGridRestore, SavedCellsAreHeldUntilTheirElementsTakeThem) {
     b.grid->AddCell(4);
     EXPECT_EQ(b.powers(), (std::vector<int>{-1, -1, -1, 4, -1, -1}));
     // ... and its save keeps the elements still on their way.
-    EXPECT_EQ(b.saved(), (Saved{{0, 1}, {1, 2}, {2, 3}, {3, 4}}));
+    EXPECT_EQ(b.saved(), (Saved{{own(0), 1}, {own(1), 2}, {own(2), 3}, {own(3), 4}}));
     b.frames(2);
     b.grid->AddCell(5);
-    EXPECT_EQ(b.saved(), (Saved{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}));
+    EXPECT_EQ(b.saved(), (Saved{{own(0), 1}, {own(1), 2}, {own(2), 3}, {own(3), 4}, {own(4), 5}}));
     b.frames(4);
     EXPECT_EQ(b.powers(), (std::vector<int>{1, 2, 3, 4, 5, -1}));
     EXPECT_EQ(b.elementCount(), 5);

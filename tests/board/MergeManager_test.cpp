@@ -56,12 +56,12 @@ TEST(MergeFrames, TwoEqualElementsBecomeOneOfTheNextPowerInTheTargetCell) {
     m.b.frames(1);  // frame 3: the new element is active
     EXPECT_EQ(elementStates(m.b.world), (S{"3"}));
     EXPECT_EQ(m.merged.count, 0);
-    EXPECT_EQ(m.b.saved(), (Saved{{0, 2}, {1, 2}}));
+    EXPECT_EQ(m.b.saved(), (Saved{{own(0), 2}, {own(1), 2}}));
 
     m.b.frames(1);  // frame 4: it has its cell, the merge is announced and the board saved
     EXPECT_EQ(m.b.powers(), (std::vector<int>{-1, 3, -1, -1, -1, -1}));
     EXPECT_EQ(m.merged.count, 1);
-    EXPECT_EQ(m.b.saved(), (Saved{{1, 3}}));
+    EXPECT_EQ(m.b.saved(), (Saved{{own(1), 3}}));
     m.b.frames(30);
     EXPECT_EQ(m.merged.count, 1);
     EXPECT_EQ(m.at(1)->transform().position(), glm::vec3(1, 0, 0));
@@ -102,11 +102,12 @@ TEST(MergeFrames, TwoMergesAtOnceRunOnTheirOwn) {
     m.at(3)->MoveElement(m.b.cell(2));  // one frame behind the first
     m.b.frames(3);
     EXPECT_EQ(m.merged.count, 1);
-    EXPECT_EQ(m.b.saved(), (Saved{{1, 2}, {2, 4}}));  // the second's result is held for it
+    EXPECT_EQ(m.b.saved(),
+              (Saved{{own(1), 2}, {own(2), 4}}));  // the second's result is held for it
     m.b.frames(1);
     EXPECT_EQ(m.merged.count, 2);
     EXPECT_EQ(m.b.powers(), (std::vector<int>{-1, 2, 4, -1, -1, -1}));
-    EXPECT_EQ(m.b.saved(), (Saved{{1, 2}, {2, 4}}));
+    EXPECT_EQ(m.b.saved(), (Saved{{own(1), 2}, {own(2), 4}}));
     EXPECT_EQ(m.b.elementCount(), 2);
 }
 
@@ -137,7 +138,7 @@ TEST(MergeHeld, APurchaseDuringAMergeDoesNotTakeTheTargetCell) {
     EXPECT_TRUE(m.b.cell(0)->IsEmpty());
     m.b.grid->AddCell(1);
     EXPECT_EQ(m.b.powers(), (std::vector<int>{-1, 1, -1, -1, -1, -1}));
-    EXPECT_EQ(m.b.saved(), (Saved{{0, 3}, {1, 1}}));  // the merge's result is not lost
+    EXPECT_EQ(m.b.saved(), (Saved{{own(0), 3}, {own(1), 1}}));  // the merge's result is not lost
     m.b.frames(2);
     EXPECT_EQ(m.b.powers(), (std::vector<int>{3, 1, -1, -1, -1, -1}));
     EXPECT_EQ(m.b.elementCount(), 2);

@@ -68,6 +68,35 @@ TEST(SoldierManager, ALevelStartsWithTheStoredSoldiersAndPrice) {
     }
 }
 
+TEST(SoldierManager, TokensComeBackWhereTheyWereAfterASoldierIsBoughtMidLevel) {
+    SoldierWorld w({.coins = 1000});
+    // Each soldier's token, then the board's cells; -1 for none.
+    auto tokens = [&w] {
+        std::vector<int> out;
+        for (const auto& c : w.soldierCells)
+            out.push_back(c->cellElement ? c->cellElement->power : -1);
+        for (int i = 0; i < w.options.cellCount; ++i) {
+            const auto& e = w.boardCell(i)->cellElement;
+            out.push_back(e ? e->power : -1);
+        }
+        return out;
+    };
+    w.drop(w.buy(3), w.soldierCells[0]);
+    w.buy(1);
+    w.buy(2);
+    w.shop->BuySoldier();
+    w.frames(1);
+    w.drop(w.boardCell(1)->cellElement, w.soldierCells[1]);
+    w.buy(4);  // saves the board
+    const std::vector<int> played = {3, 2, -1, 1, 4, -1, -1};
+    ASSERT_EQ(tokens(), played);
+
+    ASSERT_TRUE(w.world.loadSceneNow("Soldiers"));  // the next level: the new soldier is there
+    w.frames(10);
+    EXPECT_EQ(tokens(), played);
+    EXPECT_EQ(w.weaponsOf(1), std::vector<std::string>{"Gun2"});
+}
+
 TEST(SoldierManager, APriceListShorterThanThePurchasesShowsMaxInsteadOfReadingPastIt) {
     struct Case {
         std::vector<int> prices;

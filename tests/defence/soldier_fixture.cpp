@@ -29,6 +29,8 @@ SoldierWorld::SoldierWorld(SoldierOptions opts)
     weaponTable->setAssetName("WeaponTable");
 
     world.registerScene("Soldiers", [this](engine::World& w) {
+        soldiers.clear();  // a scene loaded again builds them anew
+        soldierCells.clear();
         testkit::addGameState(w, options.coins);
         w.createObject("Level").addComponent<ShopTestLevel>();
 

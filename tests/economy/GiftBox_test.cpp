@@ -193,7 +193,8 @@ TEST(GiftBox, APressOpensTheBoxIntoItsTokenOnTheSameCellWithoutSavingTheBoard) {
     std::vector<std::pair<int, int>> entries;
     for (const auto& [index, power] : saved->currentGrid->Entries())
         entries.emplace_back(index, power);
-    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{0, 1}, {1, 0}}));
+    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{MergeGrid::kBoardKeys, 1},
+                                                         {MergeGrid::kBoardKeys + 1, 0}}));
 }
 
 TEST(GiftBox, ABoxWithNoRowForItsPowerLeavesItsCellEmpty) {

@@ -72,6 +72,14 @@ class BoardWorld {
     std::vector<std::pair<int, int>> saved() const;
 };
 
+// Saved keys of the board's own cell i and of the n-th cell that joined by itself.
+constexpr int own(int i) {
+    return MergeGrid::kBoardKeys + i;
+}
+constexpr int joined(int n) {
+    return MergeGrid::kSoldierKeys + n;
+}
+
 // Every element object, active or not, as "power" or "power(off)", in creation order.
 std::vector<std::string> elementStates(const engine::World& world);
 // Counts the raisings of a static channel without payload while it lives.

@@ -15,6 +15,7 @@
 namespace engine::tween {
 
 class Sequence;
+class TweenPool;
 
 class Tween {
   public:
@@ -100,7 +101,11 @@ class Tween {
   private:
     friend class Sequence;
     friend class TweenPool;
+    // Tells the pool its stand-alone list may have something to drop (a kill, an append).
+    void noteLeaving();
+
     TweenId id_;
+    TweenPool* pool_ = nullptr;   // the pool owning this tween; it outlives it
     Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
     std::weak_ptr<void> life_;
     const void* target_ = nullptr;
