@@ -37,9 +37,7 @@ class Tween {
     bool snapping = false;  // written values are rounded to whole numbers
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
     TimeMode timeMode = TimeMode::Game;
-    SmallFunction<void()> onStart;         // once, when the delay is over and start values are read
-    SmallFunction<void()> onStepComplete;  // at the end of every loop
-    SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
+    // (the callbacks, onStart, onStepComplete and onComplete, are declared last)
 
     // The object or component the tween writes to; once it is destroyed the tween is killed
     // before it can touch it again. A tween with no target lives until it completes or is killed.
@@ -110,6 +108,13 @@ class Tween {
     std::weak_ptr<void> life_;
     const void* target_ = nullptr;
     bool hasTarget_ = false;
+
+  public:
+    // Last in the object: they are big and read only when they fire, while the timeline above
+    // is read by every step and stays within the object's first cache lines.
+    SmallFunction<void()> onStart;         // once, when the delay is over and start values are read
+    SmallFunction<void()> onStepComplete;  // at the end of every loop
+    SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
 };
 
 }  // namespace engine::tween

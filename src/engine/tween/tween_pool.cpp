@@ -81,9 +81,10 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = order_[i];
-        if (t->killed() || t->parent() || t->complete() || t->paused()) continue;
+        // The clock first: it sits in the tween's first cache line, so a tween of the other
+        // clock costs one read.
         const float dt = dtOf(*t);
-        if (dt < 0) continue;
+        if (dt < 0 || t->killed() || t->parent() || t->complete() || t->paused()) continue;
         try {
             t->step(dt);
         } catch (const std::exception& e) {
