@@ -103,7 +103,7 @@ void LaneStressDirector::spawnWalker(float zMin, float zMax) {
     idleWalkers_.pop_back();
     LaneWalker& walker = *h;
     walker.liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(h);
+    live_.push_back({h, walker.transform()});
     walker.Begin({x, kWalkerHeight, z});
 }
 
@@ -112,15 +112,15 @@ void LaneStressDirector::fire() {
     int n = std::min(room, std::max(3, projectileCap / 10));
     if (n <= 0) return;
     const int each = (n + 2) / 3;
+    glm::vec3 targets[3];
+    if (!nearestWalkers(targets)) return;
     engine::Random& rnd = world().random();
-    for (const glm::vec3& soldier : kSoldiers) {
+    for (int j = 0; j < 3; ++j) {
         if (n <= 0) break;
         const int k = std::min(each, n);
         n -= k;
-        const glm::vec3 muzzle = soldier + kMuzzle;
-        const LaneWalker* target = nearestWalker(soldier);
-        if (!target) continue;
-        glm::vec3 aim = target->transform().position() - muzzle;
+        const glm::vec3 muzzle = kSoldiers[j] + kMuzzle;
+        glm::vec3 aim = targets[j] - muzzle;
         aim.y = 0;
         if (glm::dot(aim, aim) < 1e-12f) aim = {0, 0, 1};
         aim = glm::normalize(aim);
@@ -137,17 +137,21 @@ void LaneStressDirector::fire() {
     }
 }
 
-LaneWalker* LaneStressDirector::nearestWalker(const glm::vec3& from) const {
-    LaneWalker* best = nullptr;
-    float bestD2 = 0;
-    for (const engine::Handle<LaneWalker>& h : live_) {
-        LaneWalker* w = h.get();
-        if (!w) continue;
-        const glm::vec3 d = w->transform().position() - from;
-        const float d2 = glm::dot(d, d);
-        if (!best || d2 < bestD2) best = w, bestD2 = d2;
+bool LaneStressDirector::nearestWalkers(glm::vec3 (&targets)[3]) const {
+    float bestD2[3] = {0, 0, 0};
+    bool found = false;
+    for (const LiveWalker& live : live_) {
+        const engine::Transform* t = live.at.get();
+        if (!t) continue;
+        const glm::vec3 p = t->position();
+        for (int j = 0; j < 3; ++j) {
+            const glm::vec3 d = p - kSoldiers[j];
+            const float d2 = glm::dot(d, d);
+            if (!found || d2 < bestD2[j]) bestD2[j] = d2, targets[j] = p;
+        }
+        found = true;
     }
-    return best;
+    return found;
 }
 
 void LaneStressDirector::WalkerLeft(LaneWalker& walker, bool killed) {
@@ -155,7 +159,7 @@ void LaneStressDirector::WalkerLeft(LaneWalker& walker, bool killed) {
     const auto i = static_cast<std::size_t>(walker.liveIndex_);
     // Swap-remove keeps removal constant-time; the live list has no order to keep.
     live_[i] = live_.back();
-    if (LaneWalker* moved = live_[i].get()) moved->liveIndex_ = walker.liveIndex_;
+    if (LaneWalker* moved = live_[i].walker.get()) moved->liveIndex_ = walker.liveIndex_;
     live_.pop_back();
     walker.liveIndex_ = -1;
     idleWalkers_.emplace_back(walker);

@@ -13,6 +13,9 @@
 
 class LaneWalker;
 class LaneProjectile;
+namespace engine {
+class Transform;
+}
 
 class LaneStressDirector : public engine::Component {
   public:
@@ -42,11 +45,16 @@ class LaneStressDirector : public engine::Component {
   private:
     void spawnWalker(float zMin, float zMax);
     void fire();
-    // The live walker nearest `from` (a plain scan), or nullptr when the lane is empty.
-    LaneWalker* nearestWalker(const glm::vec3& from) const;
+    // For each soldier, the position of the live walker nearest it, in one pass over the live
+    // list (ties go to the earlier one in it); answers false when the lane is empty.
+    bool nearestWalkers(glm::vec3 (&targets)[3]) const;
 
+    struct LiveWalker {
+        engine::Handle<LaneWalker> walker;
+        engine::Handle<engine::Transform> at;  // the walker's own, read by the soldiers' scan
+    };
     std::vector<engine::Handle<LaneWalker>> idleWalkers_;
-    std::vector<engine::Handle<LaneWalker>> live_;
+    std::vector<LiveWalker> live_;
     std::vector<engine::Handle<LaneProjectile>> idleShots_;
     int inFlight_ = 0;
     int kills_ = 0, shots_ = 0, breaches_ = 0;  // since the scene loaded

@@ -243,6 +243,7 @@ void CollisionScene::insert(ColliderProxy& p, Collider& c) {
     btDbvtVolume bounds = boundsOf(p.volume);
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
     p.leaf = treeOf(p).insert(bounds, &p);
+    p.fat = bounds;
 }
 
 void CollisionScene::remove(Collider& c) {
@@ -337,13 +338,16 @@ void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderS
     } else {
         // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
         // now and then; a jump (a respawn) is not taken for a motion.
-        glm::vec3 move = p.volume.a - p.lastCenter;
-        const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
-        if (jumped) move = glm::vec3(0);
-        btDbvt& tree = treeOf(p);
-        tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
         btDbvtVolume bounds = boundsOf(p.volume);
-        tree.update(p.leaf, bounds, bt(move * kLeadMoves), kLeafMargin);
+        if (!p.fat.Contain(bounds)) {
+            glm::vec3 move = p.volume.a - p.lastCenter;
+            const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
+            if (jumped) move = glm::vec3(0);
+            btDbvt& tree = treeOf(p);
+            tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
+            tree.update(p.leaf, bounds, bt(move * kLeadMoves), kLeafMargin);
+            p.fat = p.leaf->volume;
+        }
     }
     p.lastCenter = p.volume.a;
 }

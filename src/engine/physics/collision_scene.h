@@ -44,6 +44,7 @@ struct ColliderProxy {
     int parkedAt = -1;           // out of its tree, in the parked list of its bucket at this place
     int bucket = -1;             // the layer whose trees hold the leaf
     btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
+    btDbvtVolume fat;            // the leaf's box, kept here so that a stay inside it reads no node
     int contacts = 0;            // the physics world's contacts that name this collider
     Collider* owner = nullptr;
     const Transform* transform = nullptr;

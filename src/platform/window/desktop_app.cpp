@@ -182,6 +182,8 @@ void DesktopApp::frame(float dt) {
     ++framesRun_;
     sound_->update();
     render();
+    // Marks the moment the player first sees the game, for timing the start-up from outside.
+    if (framesRun_ == 1 && options_.reportFrameRate) world_.log().debug("first frame drawn");
     // The game's screenshots show the frame just drawn, as the player saw it.
     if (auto* shots = world_.findService<engine::ScreenshotService>()) shots->carryOutRequests();
 }
