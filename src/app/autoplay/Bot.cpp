@@ -42,12 +42,20 @@ struct Pace {
     int lookSpread;  // plus up to this many, drawn
     int tap;         // frames between taps on the field during a wave
     int tapSpread;
-    int burst;  // taps after each look before the hand rests; 0: on until the next look
+    int burst;   // taps after each look before the hand rests; 0: on until the next look
+    int merges;  // merges at most a look
+    // One look in `awayOdds` (0: never) is followed by a spell of looking away, `away` plus up
+    // to `awaySpread` frames more before the next look, without a tap.
+    int awayOdds;
+    int away;
+    int awaySpread;
 };
 // The fire bar drains only after a second without a tap: a good player keeps it full, a casual
-// one taps a few times after each look and lets it run down while he watches.
+// one taps a few times after each look, lets it run down while he watches, and now and then
+// looks away from the game for several seconds.
 Pace paceOf(Skill skill) {
-    return skill == Skill::Good ? Pace{20, 10, 6, 2, 0} : Pace{120, 60, 15, 10, 2};
+    return skill == Skill::Good ? Pace{20, 10, 6, 2, 0, 6, 0, 0, 0}
+                                : Pace{210, 150, 15, 10, 2, 1, 3, 300, 420};
 }
 
 }  // namespace
@@ -190,19 +198,9 @@ bool Bot::armSoldiers() {
 }
 
 void Bot::openBoxes() {
-    // A box that reached a soldier's cell (the board restored under another soldier count) opens
-    // there as well as on the board.
-    std::vector<std::string> boxes;
     const std::vector<int> b = board();
     for (int i = 0; i < cells_; ++i)
-        if (b[i] == kBox) boxes.push_back(cell(i));
-    for (int s = 0; s < kSoldierCount; ++s) {
-        if (!shown(soldier(s))) continue;
-        const json e = get(soldier(s) + "/Cell", "SoldierCell", "cellElement");
-        if (e.is_string() && get(e.get<std::string>(), "CellElementController", "power") == 0)
-            boxes.push_back(soldier(s) + "/Cell");
-    }
-    for (const std::string& box : boxes) tapOn(box), wait(kSettleFrames);
+        if (b[i] == kBox) tapOn(cell(i)), wait(kSettleFrames);
 }
 
 void Bot::countFallenWalls(LevelResult& row) {
@@ -236,7 +234,7 @@ void Bot::lookAndAct(LevelResult& row) {
             break;  // the shop took nothing: do not spin on a button that does not sell
     }
     // A few moves a look: a slow player does not clear the whole board at once.
-    for (int moves = skill_ == Skill::Good ? 6 : 2; moves > 0; --moves)
+    for (int moves = paceOf(skill_).merges; moves > 0; --moves)
         if (!mergeHighestPair()) break;
     armSoldiers();
     for (int v : board()) row.highestPower = std::max(row.highestPower, v);
@@ -283,6 +281,10 @@ LevelResult Bot::playLevel(double limit) {
             started = true;
         }
         int untilLook = pace.look + draw(pace.lookSpread);
+        if (pace.awayOdds > 0 && random_() % static_cast<std::uint64_t>(pace.awayOdds) == 0) {
+            wait(pace.away + draw(pace.awaySpread));
+            continue;
+        }
         if (!started) {
             wait(untilLook);
             continue;

@@ -5,8 +5,9 @@
 // Its plan, in order at each look: take a ready gift and open every box, buy a soldier, buy the
 // stone wall, buy tokens while affordable and the board has room, merge the highest equal pair, and
 // arm each soldier with the strongest token (or feed him an equal one); then start the wave and,
-// during it, tap the field at the skill's rate to speed the guns. A casual player looks less often
-// and taps less than a good one; both draw their small delays from the run's own seed.
+// during it, tap the field at the skill's rate to speed the guns. A casual player reacts slower and
+// taps less than a good one: he looks less often, merges less a look and now and then looks away
+// for several seconds; both draw their delays from the run's own seed.
 #pragma once
 
 #include <cstdint>

@@ -12,8 +12,9 @@
 namespace autoplay {
 
 namespace {
-// A lost level is played again, as a player would, this many times in all before the run gives up.
-constexpr int kAttempts = 3;
+// A lost level is played again, as a player keeps trying; only a level lost this many times in a
+// row ends the run, so every run reaches every level and each level's rows are all first tries.
+constexpr int kAttempts = 25;
 }  // namespace
 
 int levelNumber(const std::string& scene) {
