@@ -26,6 +26,7 @@ AssetStore::~AssetStore() = default;
 void AssetStore::open(std::filesystem::path root) {
     root_ = std::move(root);
     heldScenes_.clear();
+    parsed_->clear();
     layers_ = LayerTable();
     layersError_.clear();
     const auto layersFile = root_ / "layers.json";
@@ -73,6 +74,7 @@ void AssetStore::serveScratch(AssetStore& scratch) const {
     scratch.layers_ = layers_;
     scratch.checking_ = true;
     scratch.origin_ = &world();
+    scratch.parsed_ = parsed_;
     scratch.installLoaders();
 }
 
@@ -94,11 +96,20 @@ bool AssetStore::readFile(const char* folder, const std::string& name, Json& doc
             "no file " + file + " in " + (root_.empty() ? "(no assets folder)" : root_.string());
         return false;
     }
-    std::string why;
-    if (!readJsonFile(path, doc, why)) {
+    std::string text, why;
+    if (!readDescriptionText(path, text, why)) {
         error = file + ": " + why;
         return false;
     }
+    if (auto known = parsed_->find(path); known != parsed_->end() && known->second.text == text) {
+        doc = known->second.doc;
+        return true;
+    }
+    if (!parseDescription(text, doc, why)) {
+        error = file + ": " + why;
+        return false;
+    }
+    (*parsed_)[path] = ParsedFile{std::move(text), doc};
     return true;
 }
 

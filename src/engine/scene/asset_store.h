@@ -84,6 +84,14 @@ class AssetStore : public Service {
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::map<std::string, std::string> templateErrors_;
     std::map<std::string, HeldScene> heldScenes_;  // scenes whose check passed, by name
+    // Files as last read and parsed, by path: a file whose bytes are the same is not parsed
+    // again. Shared with the scratch worlds that check for this one, which read the same files.
+    struct ParsedFile {
+        std::string text;
+        Json doc;
+    };
+    std::shared_ptr<std::map<std::filesystem::path, ParsedFile>> parsed_ =
+        std::make_shared<std::map<std::filesystem::path, ParsedFile>>();
 };
 
 }  // namespace engine
