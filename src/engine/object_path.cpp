@@ -10,25 +10,27 @@ namespace engine {
 
 namespace {
 
-// The objects that share `object`'s place: its parent's children, or the roots.
-std::vector<const GameObject*> siblingsOf(const GameObject& object) {
-    std::vector<const GameObject*> out;
-    if (Transform* parent = object.transform().parent()) {
-        for (Transform* t : parent->children()) out.push_back(&t->gameObject());
+// How many objects before `object` in its place (its parent's children, or the roots) share its
+// name.
+int indexAmongNamesakes(const GameObject& object) {
+    int index = 0;
+    auto before = [&](const GameObject* s) {
+        if (s == &object) return false;
+        if (s->name() == object.name()) ++index;
+        return true;
+    };
+    if (const Transform* parent = object.transform().parent()) {
+        for (const Transform* t : parent->children())
+            if (!before(&t->gameObject())) break;
     } else if (!object.isTemplate()) {
-        for (GameObject* r : object.world().roots()) out.push_back(r);
-    } else {
-        out.push_back(&object);
+        for (const GameObject* r : object.world().roots())
+            if (!before(r)) break;
     }
-    return out;
+    return index;
 }
 
 std::string segment(const GameObject& object) {
-    int index = 0;
-    for (const GameObject* s : siblingsOf(object)) {
-        if (s == &object) break;
-        if (s->name() == object.name()) ++index;
-    }
+    const int index = indexAmongNamesakes(object);
     if (index == 0) return object.name();
     return object.name() + "[" + std::to_string(index) + "]";
 }
@@ -68,8 +70,8 @@ GameObject* findObjectByPath(const World& world, std::string_view path, std::str
         error = "empty object path";
         return nullptr;
     }
-    std::vector<GameObject*> candidates = world.roots();
-    GameObject* found = nullptr;
+    const std::vector<GameObject*> roots = world.roots();
+    const Transform* parent = nullptr;  // none: the step looks among the roots
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = path.find('/', start);
@@ -78,13 +80,20 @@ GameObject* findObjectByPath(const World& world, std::string_view path, std::str
         std::string_view name;
         int index = 0;
         splitSegment(seg, name, index);
-        found = nullptr;
+        GameObject* found = nullptr;
         int seen = 0;
-        for (GameObject* c : candidates)
-            if (c->name() == name && seen++ == index) {
-                found = c;
-                break;
-            }
+        auto isIt = [&](GameObject* c) {
+            if (c->name() != name || seen++ != index) return false;
+            found = c;
+            return true;
+        };
+        if (!parent) {
+            for (GameObject* r : roots)
+                if (isIt(r)) break;
+        } else {
+            for (Transform* t : parent->children())
+                if (isIt(&t->gameObject())) break;
+        }
         if (!found) {
             const std::string where(
                 path.substr(0, slash == std::string_view::npos ? path.size() : slash));
@@ -94,8 +103,7 @@ GameObject* findObjectByPath(const World& world, std::string_view path, std::str
             return nullptr;
         }
         if (slash == std::string_view::npos) return found;
-        candidates.clear();
-        for (Transform* t : found->transform().children()) candidates.push_back(&t->gameObject());
+        parent = &found->transform();
         start = slash + 1;
     }
 }

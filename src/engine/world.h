@@ -139,6 +139,10 @@ class World {
     // building lets a bad scene be refused while the running one stays as it was.
     using SceneLoader = std::function<SceneBuilder(const std::string& name, std::string& error)>;
     void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    // With the scene loader: answers sceneHolds for the names it serves, from what its own
+    // check of the scene saw, so the scene is not built once more just to be asked about.
+    using SceneHolds = std::function<bool(const std::string& name, const TypeInfo& type)>;
+    void setSceneHolds(SceneHolds holds) { sceneHolds_ = std::move(holds); }
     bool sceneExists(const std::string& name) const;
     // True when the scene builds and one of its objects carries a component registered as
     // `typeName`: a scene can be told for what it is before the running one is replaced. The
@@ -278,6 +282,7 @@ class World {
 
     std::map<std::string, SceneBuilder> sceneBuilders_;
     SceneLoader sceneLoader_;
+    SceneHolds sceneHolds_;
     std::string sceneName_;
     std::string pendingScene_;
     bool scenePending_ = false;

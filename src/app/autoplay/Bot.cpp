@@ -73,15 +73,24 @@ json Bot::ask(const json& command) {
     return answer;
 }
 
+// Reads go straight to the driver's read-only questions: the same answers as `get` and `find`,
+// without a JSON command built and taken apart for each of the many a look takes.
 json Bot::get(const std::string& path, const char* component, const char* field) {
-    return ask(
-        {{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
+    std::string error;
+    try {
+        return driver_.field(path, component, field);
+    } catch (const engine::DriverError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("exception: ") + e.what();
+    }
+    const json command = {
+        {"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}};
+    throw engine::DriverError(command.dump() + ": get: " + error);
 }
 
 bool Bot::shown(const std::string& path) {
-    const std::string name = path.substr(path.rfind('/') + 1);
-    const json paths = ask({{"cmd", "find"}, {"name", name}})["paths"];
-    return std::find(paths.begin(), paths.end(), path) != paths.end();
+    return driver_.showsObjectAt(path);
 }
 
 bool Bot::pressable(const std::string& button) {
@@ -89,11 +98,13 @@ bool Bot::pressable(const std::string& button) {
 }
 
 double Bot::coins() {
-    const json v = driver_.handle({{"cmd", "get"},
-                                   {"path", "GameManager/Coins"},
-                                   {"component", "Resource"},
-                                   {"field", "totalAmount"}});
-    return v.value("ok", false) ? v["value"].get<double>() : 0.0;
+    json value;
+    try {
+        value = driver_.field("GameManager/Coins", "Resource", "totalAmount");
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+    return value.get<double>();
 }
 
 std::int64_t Bot::frame() {

@@ -137,7 +137,7 @@ int Driver::freeFingerId() const {
     return id;
 }
 
-GameObject& Driver::object(const std::string& path) const {
+GameObject& Driver::object(std::string_view path) const {
     std::string error;
     GameObject* o = findObjectByPath(world_, path, error);
     if (!o) throw DriverError(error);

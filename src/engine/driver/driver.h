@@ -87,7 +87,16 @@ class Driver {
     Json tapAt(glm::vec2 at);
 
     // The scene object at an object path; throws DriverError when there is none.
-    GameObject& object(const std::string& path) const;
+    GameObject& object(std::string_view path) const;
+
+    // ---- read-only questions for a player in the same process (the autoplay bot), answered
+    // without a JSON command to build and take apart
+    // The value `get` answers, or the DriverError it would fail with.
+    Json field(std::string_view path, std::string_view component, std::string_view field) const;
+    // True when an object active in the hierarchy is at `path` and that is its own path, as
+    // `find` writes it: the last step names it, with an index only when it is not the first of
+    // its name ("Cell[0]" never shows).
+    bool showsObjectAt(std::string_view path) const;
 
     // Arguments, each throwing DriverError that names the argument and what was expected.
     static const Json& require(const Json& cmd, const char* key);

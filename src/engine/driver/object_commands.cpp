@@ -16,13 +16,13 @@ std::string typeName(const Component& c) {
 }
 
 // The first component on `object` that is a `typeName` (or derives from one).
-Component& componentOf(const GameObject& object, const std::string& type) {
+Component& componentOf(const GameObject& object, std::string_view type) {
     const TypeInfo* want = TypeRegistry::instance().find(type);
     if (!want || want->kind != TypeKind::Component)
-        throw DriverError("component: unknown component type \"" + type + "\"");
+        throw DriverError("component: unknown component type \"" + std::string(type) + "\"");
     for (const auto& c : object.components())
         if (want->isInstance(*c)) return *c;
-    throw DriverError("the object " + objectPath(object) + " has no " + type);
+    throw DriverError("the object " + objectPath(object) + " has no " + std::string(type));
 }
 
 // Arguments of a `call` name objects by their path, as every other command does.
@@ -71,13 +71,18 @@ void call(Driver& d, const Json& cmd, Json&) {
     }
 }
 
+// The field's value as `get` answers it: references as object paths, data assets by name.
+Json valueOf(const Component& c, std::string_view name) {
+    const FieldInfo* f = c.typeInfo().findField(name);
+    if (!f)
+        throw DriverError("field: " + typeName(c) + " has no field \"" + std::string(name) + "\"");
+    return f->toJson(c, PathWriteContext());
+}
+
 void get(Driver& d, const Json& cmd, Json& answer) {
     GameObject& object = d.object(Driver::string(cmd, "path"));
     Component& c = componentOf(object, Driver::string(cmd, "component"));
-    const std::string name = Driver::string(cmd, "field");
-    const FieldInfo* f = c.typeInfo().findField(name);
-    if (!f) throw DriverError("field: " + typeName(c) + " has no field \"" + name + "\"");
-    answer["value"] = f->toJson(c, PathWriteContext());
+    answer["value"] = valueOf(c, Driver::string(cmd, "field"));
 }
 
 void find(Driver& d, const Json& cmd, Json& answer) {
@@ -134,6 +139,21 @@ void load(Driver& d, const Json& cmd, Json&) {
     }
     d.world().loadScene(name);
 }
+
+}  // namespace
+
+Json Driver::field(std::string_view path, std::string_view component,
+                   std::string_view field) const {
+    return valueOf(componentOf(object(path), component), field);
+}
+
+bool Driver::showsObjectAt(std::string_view path) const {
+    std::string error;
+    const GameObject* o = findObjectByPath(world_, path, error);
+    return o && o->activeInHierarchy() && objectPath(*o) == path;
+}
+
+namespace {
 
 const bool registered =
     Driver::registerCommand("call", {"path", "component", "op", "arg", "args"}, call) &&

@@ -50,6 +50,9 @@ void TypeRegistry::add(std::string name, std::type_index type,
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = type;
+    // The name's characters live in the TypeInfo, which stays put when entries_ grows.
+    byName_.try_emplace(info->name, entries_.size());
+    byType_.try_emplace(type, entries_.size());
     entries_.push_back({std::move(info), std::move(describe), false});
 }
 
@@ -63,15 +66,13 @@ TypeInfo* TypeRegistry::complete(Entry& e) const {
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    for (auto& e : entries_)
-        if (e.info->name == name) return complete(e);
-    return nullptr;
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : complete(entries_[it->second]);
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
-    for (auto& e : entries_)
-        if (e.info->type == type) return complete(e);
-    return nullptr;
+    const auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : complete(entries_[it->second]);
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {

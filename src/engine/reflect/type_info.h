@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/handle.h"
@@ -107,6 +108,10 @@ class TypeRegistry {
     };
     TypeInfo* complete(Entry& e) const;
     mutable std::vector<Entry> entries_;
+    // Indices into entries_, the first registration of each name and type: a component's type is
+    // asked for on every reflected read, so a walk comparing type names would cost on each one.
+    std::unordered_map<std::string_view, std::size_t> byName_;
+    std::unordered_map<std::type_index, std::size_t> byType_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine::tween {
 void Sequence::append(Tween& member) {
     if (&member == this || member.parent_ || member.killed()) return;
     member.parent_ = this;
+    member.noteLeaving();
     member.setPaused(false);
     members_.push_back(&member);
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/tween/tween_pool.h"
+
 namespace engine::tween {
 
 namespace {
@@ -129,7 +131,12 @@ void Tween::finish() {
 }
 
 void Tween::kill() {
+    if (!killed_) noteLeaving();
     killed_ = true;
+}
+
+void Tween::noteLeaving() {
+    if (pool_) pool_->leaving_ = true;
 }
 
 }  // namespace engine::tween

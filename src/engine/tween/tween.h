@@ -15,6 +15,7 @@
 namespace engine::tween {
 
 class Sequence;
+class TweenPool;
 
 class Tween {
   public:
@@ -36,9 +37,7 @@ class Tween {
     bool snapping = false;  // written values are rounded to whole numbers
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
     TimeMode timeMode = TimeMode::Game;
-    SmallFunction<void()> onStart;         // once, when the delay is over and start values are read
-    SmallFunction<void()> onStepComplete;  // at the end of every loop
-    SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
+    // (the callbacks, onStart, onStepComplete and onComplete, are declared last)
 
     // The object or component the tween writes to; once it is destroyed the tween is killed
     // before it can touch it again. A tween with no target lives until it completes or is killed.
@@ -100,11 +99,22 @@ class Tween {
   private:
     friend class Sequence;
     friend class TweenPool;
+    // Tells the pool its stand-alone list may have something to drop (a kill, an append).
+    void noteLeaving();
+
     TweenId id_;
+    TweenPool* pool_ = nullptr;   // the pool owning this tween; it outlives it
     Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
     std::weak_ptr<void> life_;
     const void* target_ = nullptr;
     bool hasTarget_ = false;
+
+  public:
+    // Last in the object: they are big and read only when they fire, while the timeline above
+    // is read by every step and stays within the object's first cache lines.
+    SmallFunction<void()> onStart;         // once, when the delay is over and start values are read
+    SmallFunction<void()> onStepComplete;  // at the end of every loop
+    SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
 };
 
 }  // namespace engine::tween

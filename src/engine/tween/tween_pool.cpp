@@ -24,6 +24,8 @@ TweenId TweenPool::add(std::unique_ptr<Tween> tween) {
     Slot& s = slots_[index];
     s.tween = std::move(tween);
     s.tween->id_ = TweenId{index, s.generation};
+    s.tween->pool_ = this;
+    if (s.tween->killed() || s.tween->parent()) leaving_ = true;
     pending_.push_back(s.tween.get());
     return s.tween->id_;
 }
@@ -79,9 +81,10 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
     const std::size_t n = order_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Tween* t = order_[i];
-        if (t->killed() || t->parent() || t->complete() || t->paused()) continue;
+        // The clock first: it sits in the tween's first cache line, so a tween of the other
+        // clock costs one read.
         const float dt = dtOf(*t);
-        if (dt < 0) continue;
+        if (dt < 0 || t->killed() || t->parent() || t->complete() || t->paused()) continue;
         try {
             t->step(dt);
         } catch (const std::exception& e) {
@@ -92,6 +95,9 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
     }
     // Appended tweens leave the order but live on in their sequence (dropped first, while every
     // pointer here is still good); then killed stand-alone tweens are freed, members with them.
+    // Cleared first: a kill made while freeing is seen by the next pass.
+    if (!leaving_) return;
+    leaving_ = false;
     std::erase_if(order_, [](Tween* t) { return t->parent() != nullptr; });
     std::erase_if(order_, [this](Tween* t) {
         if (!t->killed()) return false;

@@ -43,6 +43,7 @@ class TweenPool {
     int liveCount() const;
 
   private:
+    friend class Tween;
     struct Slot {
         std::unique_ptr<Tween> tween;
         std::uint32_t generation = 1;
@@ -59,6 +60,9 @@ class TweenPool {
     std::vector<std::uint32_t> free_;
     std::vector<Tween*> order_;    // stand-alone tweens, creation order
     std::vector<Tween*> pending_;  // made since the last step
+    // Set when a tween is killed or appended to a sequence: only then can a pass have anything
+    // to drop from order_.
+    bool leaving_ = false;
 };
 
 }  // namespace engine::tween

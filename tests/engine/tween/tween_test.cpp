@@ -2,6 +2,8 @@
 // control (kill, kill-all, rewind, replay).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/probe.h"
 #include "engine/render/material.h"
 #include "engine/tween/tweens.h"
@@ -176,6 +178,30 @@ TEST(Tween, KillAllFromInsideACallbackStopsEverythingElse) {
     testkit::runFor(w, 1);
     EXPECT_EQ(b.localPosition().x, bx);
     EXPECT_LT(bx, 1);
+}
+
+// The pool frees killed tweens (and with them what their callbacks hold) only after a pass
+// that saw a kill; every way of killing must be seen.
+TEST(Tween, AKilledTweenLetsGoOfItsCallbacksAtTheNextStepHoweverItWasKilled) {
+    World w(quietWorld());
+    auto& a = object(w, "A");
+    const auto held = std::make_shared<int>(0);
+    auto fromOutside = tw::moveLocalX(a, 1, 1).onComplete([held] {});
+    auto byACallback = tw::moveLocalY(a, 1, 1).onComplete([held] {});
+    // Made after its victim, so the victim was already stepped in the pass that kills it.
+    tw::moveLocalZ(a, 1, kDt).onComplete([byACallback]() mutable { byACallback.kill(); });
+    auto seq = tw::sequence(w);
+    seq.append(tw::moveLocalX(a, 2, 1).onComplete([held] {}));
+    auto finished = tw::moveLocalY(a, 2, kDt).onComplete([held] {});
+    testkit::runFor(w, 2 * kDt);
+    EXPECT_FALSE(byACallback.active());
+    EXPECT_FALSE(finished.active());
+    EXPECT_EQ(held.use_count(), 3);  // the one outside, the sequence's member
+    fromOutside.kill();
+    seq.kill();
+    testkit::runFor(w, kDt);
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(tw::manager(w).count(), 0);
 }
 
 TEST(Tween, WithoutAutoKillACompletedTweenStaysToBeReplayedOrRewound) {
