@@ -79,6 +79,14 @@ class World {
 
     // Root objects in order: the loaded scene's, then those that survive loads.
     std::vector<GameObject*> roots() const;
+    // The roots in that order without making the list: `visit(GameObject*)` answers false to stop.
+    template <class Visit>
+    void visitRoots(Visit&& visit) const {
+        for (GameObject* o : rootOrder_)
+            if (!o->survivesLoads() && !visit(o)) return;
+        for (GameObject* o : rootOrder_)
+            if (o->survivesLoads() && !visit(o)) return;
+    }
     // Every live object, in creation order (the engine's lookup order).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // How many Start calls have run so far: a frame that ran none finished making nothing.
