@@ -48,8 +48,8 @@ struct ColliderProxy {
     glm::vec3 lastCenter{0};  // where the volume was at the previous change
     btDbvtVolume fat;         // the leaf's box, kept here so that a stay inside it reads no node
     glm::vec3 reach{0};       // capsule: half its core along its axis; box: half its bounds
-    WorldVolume volume;
     btTransform pose;
+    WorldVolume volume;
     std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
     ColliderShape local;                   // the fields the volume was built from
     glm::vec3 scale{1};                    // the lossy scale it was built with
