@@ -88,7 +88,8 @@ void RectTransform::followParent(std::uint64_t pass) {
     }
     hasReference_ = true;
     reference_ = ref;
-    referenceParent_ = parent;
+    // Made again only when the parent changed: a handle costs a count on its target's life token.
+    if (referenceParent_.get() != parent) referenceParent_ = parent;
 }
 
 std::array<glm::vec3, 4> RectTransform::worldCorners() const {
