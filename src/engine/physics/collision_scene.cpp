@@ -30,7 +30,10 @@ constexpr float kLeafMargin = 0.1f;
 constexpr float kMaxLeafLead = 2.f;
 // How many of its last moves a re-entered leaf reaches ahead: longer leaves pair a little more
 // often, shorter ones re-enter their tree more often, and re-entry is the dearer of the two.
-constexpr float kLeadMoves = 8.f;
+// Triggers (shots, say) move fast and each long leaf meets many others; solids are walked
+// against triggers only, so theirs can reach further.
+constexpr float kTriggerLeadMoves = 8.f;
+constexpr float kSolidLeadMoves = 24.f;
 // A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
 // the walk short and local; one that jumped re-enters from the root.
 constexpr int kLocalReinsertLevels = 3;
@@ -411,7 +414,8 @@ void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderS
             if (jumped) move = glm::vec3(0);
             btDbvt& tree = treeOf(p);
             tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
-            tree.update(p.leaf, bounds, bt(move * kLeadMoves), kLeafMargin);
+            const float lead = p.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
+            tree.update(p.leaf, bounds, bt(move * lead), kLeafMargin);
             p.fat = p.leaf->volume;
         }
     }
