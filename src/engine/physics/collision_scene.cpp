@@ -34,8 +34,9 @@ constexpr float kMaxLeafLead = 2.f;
 // against triggers only, so theirs can reach further.
 constexpr float kTriggerLeadMoves = 8.f;
 constexpr float kSolidLeadMoves = 24.f;
-// A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
-// the walk short and local; one that jumped re-enters from the root.
+// A solid leaf that moved a little re-enters its tree a few levels up from where it was, which
+// keeps the walk short and local; one that jumped re-enters from the root, and so does a trigger
+// leaf: it reaches far ahead of a fast mover, and its old neighbours are seldom its new ones.
 constexpr int kLocalReinsertLevels = 3;
 
 btVector3 bt(const glm::vec3& v) {
@@ -419,7 +420,7 @@ void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderS
             const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
             if (jumped) move = glm::vec3(0);
             btDbvt& tree = treeOf(p);
-            tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
+            tree.m_lkhd = jumped || p.trigger ? -1 : kLocalReinsertLevels;
             const float lead = p.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
             tree.update(p.leaf, bounds, bt(move * lead), kLeafMargin);
             p.fat = p.leaf->volume;
