@@ -382,14 +382,20 @@ void CollisionScene::syncNow(Collider& c) {
 void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderShape& local,
                              int bucket) {
     ColliderProxy& p = *c.proxy_;
+    Entry& e = entries_[static_cast<std::size_t>(p.entry)];
     const Transform& t = *p.transform;
     unpark(p);
+    // Nothing but the place changed, and the leaf stays in its tree: the entry needs only the
+    // new version.
+    bool quiet = !p.stale && p.leaf && c.isTrigger == p.trigger && bucket == p.bucket;
 
-    // Most moves change the position alone: the volume then follows without being rebuilt.
+    // Most moves change the position alone: the volume then follows without being rebuilt. (The
+    // entry's copy of the fields is the proxy's, on a line the walk has read already.)
     const std::uint64_t turns = t.worldTurnVersion();
-    if (p.shape && turns == p.turns && local == p.local) {
+    if (turns == p.turns && local == e.local) {
         shift(p, local, t);
     } else {
+        quiet = false;
         const glm::vec3 scale = t.lossyScale();
         const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
         p.local = local;
@@ -420,7 +426,10 @@ void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderS
         }
     }
     p.lastCenter = p.volume.a;
-    mirror(p);
+    if (quiet)
+        e.version = version;
+    else
+        mirror(p);
 }
 
 void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {

@@ -24,34 +24,37 @@ namespace engine {
 // A collider's volume in world space.
 struct WorldVolume {
     ColliderShape::Kind kind = ColliderShape::Kind::Sphere;
-    glm::vec3 a{0}, b{0};    // sphere: centre in a; capsule: the cap centres; box: centre in a
     float radius = 0;        // sphere and capsule
+    glm::vec3 a{0}, b{0};    // sphere: centre in a; capsule: the cap centres; box: centre in a
+    glm::vec3 lo{0}, hi{0};  // exact bounds
     glm::vec3 half{0};       // box half extents along its axes
     glm::mat3 axes{1};       // box orientation (columns are its axes)
-    glm::vec3 lo{0}, hi{0};  // exact bounds
 };
 
 // Bullet state of one registered collider.
+// What a collider that only moved reads and writes comes first, in as few cache lines as fit.
 struct ColliderProxy {
-    std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
+    const Transform* transform = nullptr;
+    btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
+    std::uint64_t version = 0;   // the transform's world version last applied
+    // The transform's world turn version the volume was built with; 0 until it is built (the
+    // versions start at 1).
+    std::uint64_t turns = 0;
+    int parkedAt = -1;  // out of its tree, in the parked list of its bucket at this place
+    int bucket = -1;    // the layer whose trees hold the leaf
+    int entry = -1;     // its place in the scene's walk while registered
+    bool trigger = false;
+    bool stale = true;        // rebuild the volume at the next sync, whatever it compares
+    glm::vec3 lastCenter{0};  // where the volume was at the previous change
+    btDbvtVolume fat;         // the leaf's box, kept here so that a stay inside it reads no node
+    glm::vec3 reach{0};       // capsule: half its core along its axis; box: half its bounds
     btTransform pose;
     WorldVolume volume;
-    ColliderShape local;        // the fields the volume was built from
-    glm::vec3 scale{1};         // the lossy scale it was built with
-    std::uint64_t version = 0;  // the transform's world version last applied
-    std::uint64_t turns = 0;    // the transform's world turn version the volume was built with
-    glm::vec3 reach{0};         // capsule: half its core along its axis; box: half its bounds
-    bool trigger = false;
-    bool stale = true;           // rebuild the volume at the next sync, whatever it compares
-    int parkedAt = -1;           // out of its tree, in the parked list of its bucket at this place
-    int bucket = -1;             // the layer whose trees hold the leaf
-    int entry = -1;              // its place in the scene's walk while registered
-    btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
-    btDbvtVolume fat;            // the leaf's box, kept here so that a stay inside it reads no node
-    int contacts = 0;            // the physics world's contacts that name this collider
+    std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
+    ColliderShape local;                   // the fields the volume was built from
+    glm::vec3 scale{1};                    // the lossy scale it was built with
+    int contacts = 0;                      // the physics world's contacts that name this collider
     Collider* owner = nullptr;
-    const Transform* transform = nullptr;
-    glm::vec3 lastCenter{0};          // where the volume was at the previous change
     std::uint64_t bodyEpoch = ~0ull;  // the physics world's cached answer to "which body"
     Rigidbody* body = nullptr;
 };
