@@ -261,7 +261,7 @@ void CollisionScene::add(Collider& c) {
     p.transform = &c.transform();
     p.owner = &c;
     p.entry = static_cast<int>(entries_.size());
-    entries_.push_back({&c, &p, p.transform, &c.gameObject(), 0, {}, -1, false, false});
+    entries_.push_back({&c, &p, p.transform, &c.gameObject(), 0, {}, -1, false, false, false});
     sync(entries_.back());
     p.lastCenter = p.volume.a;
 }
@@ -273,6 +273,7 @@ void CollisionScene::mirror(const ColliderProxy& p) {
     e.bucket = p.bucket;
     e.trigger = p.trigger;
     e.settled = (p.leaf || p.parkedAt >= 0) && !p.stale;
+    e.parked = p.parkedAt >= 0;
 }
 
 void CollisionScene::reorder() {
@@ -339,7 +340,7 @@ void CollisionScene::sync(Entry& e) {
     // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
     // reads, and leaves left where they were would pile up into a deep, useless tree.
     if (!c.isTrigger && !((walkedSolids_ >> bucket) & 1u)) {
-        park(p, bucket);
+        if (!(e.parked && e.bucket == bucket)) park(p, bucket);  // else it stays as it is
         return;
     }
     syncNow(c, version, local, bucket);

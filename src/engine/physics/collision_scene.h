@@ -109,6 +109,7 @@ class CollisionScene {
         int bucket = -1;
         bool trigger = false;
         bool settled = false;  // in a tree or parked, and not stale
+        bool parked = false;
     };
     struct Bucket {
         btDbvt solids;
