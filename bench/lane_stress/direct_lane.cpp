@@ -29,7 +29,9 @@ constexpr int kShotLife = 300;
 constexpr float kMargin = 0.1f;
 constexpr float kLeafReach = 3.f;  // how far ahead of its walker a leaf reaches
 const glm::vec3 kWallLo{-40, -2, 0}, kWallHi{40, 4, 1};
-const glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
+constexpr glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
+static_assert(kSoldiers[0].z == kSoldiers[1].z && kSoldiers[1].z == kSoldiers[2].z,
+              "the soldiers' scan takes them to stand on one line across the lane");
 
 btVector3 bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -224,13 +226,20 @@ class DirectLane {
             bestD2[j] = glm::dot(d, d);
             best[j] = 0;
         }
+        // The z part of a distance alone (the soldiers stand on one line across the lane) rules
+        // out most walkers: one farther along z than every best so far cannot beat any.
+        const float lineZ = kSoldiers[0].z;
+        float worst = std::max({bestD2[0], bestD2[1], bestD2[2]});
         for (std::size_t i = 1; i < n; ++i) {
             const glm::vec3 p = livePos_[i];
+            const float dz = p.z - lineZ;
+            if (dz * dz > worst) continue;
             for (int j = 0; j < 3; ++j) {
                 const glm::vec3 d = p - kSoldiers[j];
                 const float d2 = glm::dot(d, d);
                 if (d2 < bestD2[j]) bestD2[j] = d2, best[j] = static_cast<int>(i);
             }
+            worst = std::max({bestD2[0], bestD2[1], bestD2[2]});
         }
     }
 

@@ -11,14 +11,34 @@
 
 namespace engine {
 
+// Puts `c` on `list`, a list of handles kept in the order a scan of the world finds them
+// (objects in creation order, then components in order) until `reorder` says it needs sorting.
+// A component made after the last one, the usual case, just goes on the end; one already last is
+// not added twice; anything else marks the list for sorting.
+template <class T>
+void joinInScanOrder(std::vector<Handle<T>>& list, T& c, bool& reorder) {
+    if (!reorder) {
+        const T* last = list.empty() ? nullptr : list.back().get();
+        if (list.empty() || last) {
+            const auto key = [](const T& x) {
+                return std::pair(x.transform().creationOrder(), x.creationOrder());
+            };
+            if (last && key(*last) == key(c)) return;
+            if (!last || key(*last) < key(c)) {
+                list.emplace_back(&c);
+                return;
+            }
+        }
+    }
+    list.emplace_back(&c);
+    reorder = true;
+}
+
 template <class T>
 class ComponentList {
   public:
     // Tracking one twice is harmless: the list keeps it once.
-    void track(T& component) {
-        items_.emplace_back(&component);
-        reorder_ = true;
-    }
+    void track(T& component) { joinInScanOrder(items_, component, reorder_); }
 
     // The live ones (enabled, awake, on an object active in the hierarchy), in the order a scan
     // of the world would find them: objects in creation order, then components in order.

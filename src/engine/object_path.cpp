@@ -23,8 +23,7 @@ int indexAmongNamesakes(const GameObject& object) {
         for (const Transform* t : parent->children())
             if (!before(&t->gameObject())) break;
     } else if (!object.isTemplate()) {
-        for (const GameObject* r : object.world().roots())
-            if (!before(r)) break;
+        object.world().visitRoots(before);
     }
     return index;
 }
@@ -70,7 +69,6 @@ GameObject* findObjectByPath(const World& world, std::string_view path, std::str
         error = "empty object path";
         return nullptr;
     }
-    const std::vector<GameObject*> roots = world.roots();
     const Transform* parent = nullptr;  // none: the step looks among the roots
     std::size_t start = 0;
     while (true) {
@@ -88,8 +86,7 @@ GameObject* findObjectByPath(const World& world, std::string_view path, std::str
             return true;
         };
         if (!parent) {
-            for (GameObject* r : roots)
-                if (isIt(r)) break;
+            world.visitRoots([&](GameObject* r) { return !isIt(r); });
         } else {
             for (Transform* t : parent->children())
                 if (isIt(&t->gameObject())) break;

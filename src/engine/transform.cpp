@@ -77,10 +77,12 @@ void Transform::setLocalPosition(const glm::vec3& p) {
 }
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    ++turnVersion_;
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
+    ++turnVersion_;
     markDirty();
 }
 
@@ -94,11 +96,6 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return glm::vec3(localToWorld()[3]);
-}
-
 void Transform::setPosition(const glm::vec3& p) {
     if (!parent_) return setLocalPosition(p);
     setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1)));
@@ -110,23 +107,17 @@ void Transform::forgetWorldRotation() {
     for (Transform* c : children_) c->forgetWorldRotation();
 }
 
-glm::quat Transform::rotation() const {
+const glm::quat& Transform::updateRotation() const {
     // A root clears its flag too: a clean child must never sit under a dirty ancestor, or
     // markDirty would stop short of it.
-    if (rotationDirty_) {
-        worldRotation_ =
-            parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-        rotationDirty_ = false;
-    }
+    worldRotation_ =
+        parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
     return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -144,10 +135,6 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
-}
-
-std::uint64_t Transform::worldVersion() const {
-    return version_ + (parent_ ? parent_->worldVersion() : 0);
 }
 
 Transform* Transform::root() {
@@ -188,6 +175,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         w.rootOrder_.push_back(&self);
     }
     version_ += 1u << 20;  // a new parent can leave the sum of versions unchanged
+    turnVersion_ += 1u << 20;
     dirty_ = false;
     rotationDirty_ = false;
     markDirty();

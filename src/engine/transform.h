@@ -30,13 +30,15 @@ class Transform final : public Component {
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
     void setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(quatFromEuler(e)); }
 
-    glm::vec3 position() const;
+    glm::vec3 position() const { return parent_ ? glm::vec3(localToWorld()[3]) : localPosition_; }
     void setPosition(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const { return rotationDirty_ ? updateRotation() : worldRotation_; }
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(const glm::vec3& e) { setRotation(quatFromEuler(e)); }
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -62,7 +64,14 @@ class Transform final : public Component {
 
     // Changes whenever this transform's world pose may have changed (its own or an ancestor's
     // values); lets subsystems skip objects that did not move.
-    std::uint64_t worldVersion() const;
+    std::uint64_t worldVersion() const {
+        return parent_ ? version_ + parent_->worldVersion() : version_;
+    }
+    // Likewise for the world rotation and scale alone: a move of this transform or of an
+    // ancestor leaves it be.
+    std::uint64_t worldTurnVersion() const {
+        return parent_ ? turnVersion_ + parent_->worldTurnVersion() : turnVersion_;
+    }
 
   private:
     friend class World;
@@ -70,11 +79,15 @@ class Transform final : public Component {
     void markDirty();
     // Marks the cached world rotation of this subtree stale (also for a subtree cut loose).
     void forgetWorldRotation();
+    const glm::quat& updateRotation() const;
 
+    // What a step reads of a moving object first, side by side.
     glm::vec3 localPosition_{0};
+    Transform* parent_ = nullptr;  // structural links, kept in step by setParent and destruction
+    std::uint64_t version_ = 1;
+    std::uint64_t turnVersion_ = 1;  // counts the changes of rotation and scale
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
-    Transform* parent_ = nullptr;  // structural links, kept in step by setParent and destruction
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1};
     mutable bool dirty_ = true;
@@ -82,7 +95,6 @@ class Transform final : public Component {
     // back from the matrix; dirty exactly when world_ would be.
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool rotationDirty_ = true;
-    std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

@@ -478,6 +478,8 @@ bool World::sceneHolds(const std::string& name, const std::string& typeName) con
     SceneBuilder build;
     if (auto it = sceneBuilders_.find(name); it != sceneBuilders_.end()) {
         build = it->second;
+    } else if (sceneHolds_) {
+        return sceneHolds_(name, *type);
     } else if (sceneLoader_) {
         std::string error;
         build = sceneLoader_(name, error);

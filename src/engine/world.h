@@ -79,6 +79,14 @@ class World {
 
     // Root objects in order: the loaded scene's, then those that survive loads.
     std::vector<GameObject*> roots() const;
+    // The roots in that order without making the list: `visit(GameObject*)` answers false to stop.
+    template <class Visit>
+    void visitRoots(Visit&& visit) const {
+        for (GameObject* o : rootOrder_)
+            if (!o->survivesLoads() && !visit(o)) return;
+        for (GameObject* o : rootOrder_)
+            if (o->survivesLoads() && !visit(o)) return;
+    }
     // Every live object, in creation order (the engine's lookup order).
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // How many Start calls have run so far: a frame that ran none finished making nothing.
@@ -139,6 +147,10 @@ class World {
     // building lets a bad scene be refused while the running one stays as it was.
     using SceneLoader = std::function<SceneBuilder(const std::string& name, std::string& error)>;
     void setSceneLoader(SceneLoader loader) { sceneLoader_ = std::move(loader); }
+    // With the scene loader: answers sceneHolds for the names it serves, from what its own
+    // check of the scene saw, so the scene is not built once more just to be asked about.
+    using SceneHolds = std::function<bool(const std::string& name, const TypeInfo& type)>;
+    void setSceneHolds(SceneHolds holds) { sceneHolds_ = std::move(holds); }
     bool sceneExists(const std::string& name) const;
     // True when the scene builds and one of its objects carries a component registered as
     // `typeName`: a scene can be told for what it is before the running one is replaced. The
@@ -278,6 +290,7 @@ class World {
 
     std::map<std::string, SceneBuilder> sceneBuilders_;
     SceneLoader sceneLoader_;
+    SceneHolds sceneHolds_;
     std::string sceneName_;
     std::string pendingScene_;
     bool scenePending_ = false;

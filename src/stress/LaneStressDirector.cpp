@@ -10,6 +10,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "stress/LaneLook.h"
@@ -23,8 +24,10 @@ namespace {
 constexpr float kLaneHalfWidth = 15.f;
 constexpr float kWalkerHeight = 1.f;  // the walkers' centre line
 constexpr float kAimSpread = 3.f;     // degrees either way about the vertical axis
-constexpr glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
+constexpr const glm::vec3 (&kSoldiers)[3] = LaneStressDirector::kSoldiers;
 constexpr glm::vec3 kMuzzle{0, 0, 1};
+static_assert(kSoldiers[0].z == kSoldiers[1].z && kSoldiers[1].z == kSoldiers[2].z,
+              "the soldiers' scan takes them to stand on one line across the lane");
 
 }  // namespace
 
@@ -43,6 +46,7 @@ void LaneStressDirector::Build(const LaneStressConfig& config) {
     engine::World& w = world();
     idleWalkers_.reserve(static_cast<std::size_t>(walkerCount));
     live_.reserve(static_cast<std::size_t>(walkerCount));
+    seen_.reserve(static_cast<std::size_t>(walkerCount));
     for (int i = 0; i < walkerCount; ++i) {
         engine::GameObject& o = w.createObject("Walker");
         o.setLayer(LaneStressConfig::kWalkerLayer);
@@ -105,6 +109,8 @@ void LaneStressDirector::spawnWalker(float zMin, float zMax) {
     walker.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back({h, walker.transform()});
     walker.Begin({x, kWalkerHeight, z});
+    const glm::vec3 at = walker.transform().position();
+    seen_.push_back({at.x, at.z, world().time().fixedTime});
 }
 
 void LaneStressDirector::fire() {
@@ -113,7 +119,7 @@ void LaneStressDirector::fire() {
     if (n <= 0) return;
     const int each = (n + 2) / 3;
     glm::vec3 targets[3];
-    if (!nearestWalkers(targets)) return;
+    if (!NearestWalkers(targets)) return;
     engine::Random& rnd = world().random();
     for (int j = 0; j < 3; ++j) {
         if (n <= 0) break;
@@ -137,18 +143,41 @@ void LaneStressDirector::fire() {
     }
 }
 
-bool LaneStressDirector::nearestWalkers(glm::vec3 (&targets)[3]) const {
+bool LaneStressDirector::NearestWalkers(glm::vec3 (&targets)[3]) {
+    // One step more than the time says: the first walkers start inside a physics step, after its
+    // time has moved on.
+    const double later = world().time().fixedTime + engine::Time::kFixedDelta;
+    const double pace = LaneWalker::kSpeed * 1.01;
+    constexpr float kSoldierZ = kSoldiers[0].z;  // all three stand on one line
     float bestD2[3] = {0, 0, 0};
+    float worst = 0;  // the largest of bestD2
     bool found = false;
-    for (const LiveWalker& live : live_) {
-        const engine::Transform* t = live.at.get();
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Seen& seen = seen_[i];
+        if (found) {
+            // The walker is now within [seen.z - walked, seen.z] on z, at seen.x; a little
+            // slack keeps the bound below any rounding of the walk or of the distance.
+            const float walked = static_cast<float>((later - seen.at) * pace) + 0.01f;
+            const float dz = std::max({0.f, seen.z - walked - kSoldierZ, kSoldierZ - seen.z});
+            const float dz2 = dz * dz;
+            if (dz2 > worst) continue;
+            bool mayBeat = false;
+            for (int j = 0; j < 3 && !mayBeat; ++j) {
+                const float dx = seen.x - kSoldiers[j].x;
+                mayBeat = dx * dx + dz2 <= bestD2[j];
+            }
+            if (!mayBeat) continue;
+        }
+        const engine::Transform* t = live_[i].at.get();
         if (!t) continue;
         const glm::vec3 p = t->position();
+        seen = {p.x, p.z, world().time().fixedTime};
         for (int j = 0; j < 3; ++j) {
             const glm::vec3 d = p - kSoldiers[j];
             const float d2 = glm::dot(d, d);
             if (!found || d2 < bestD2[j]) bestD2[j] = d2, targets[j] = p;
         }
+        worst = std::max({bestD2[0], bestD2[1], bestD2[2]});
         found = true;
     }
     return found;
@@ -159,8 +188,10 @@ void LaneStressDirector::WalkerLeft(LaneWalker& walker, bool killed) {
     const auto i = static_cast<std::size_t>(walker.liveIndex_);
     // Swap-remove keeps removal constant-time; the live list has no order to keep.
     live_[i] = live_.back();
+    seen_[i] = seen_.back();
     if (LaneWalker* moved = live_[i].walker.get()) moved->liveIndex_ = walker.liveIndex_;
     live_.pop_back();
+    seen_.pop_back();
     walker.liveIndex_ = -1;
     idleWalkers_.emplace_back(walker);
     if (killed) ++kills_;

@@ -31,6 +31,14 @@ class LaneStressDirector : public engine::Component {
     void Start() override;
     void Update() override;
 
+    // Where the three soldiers stand, on one line across the lane.
+    static constexpr glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
+
+    // For each soldier, the position of the live walker nearest it (ties go to the earlier one
+    // in the live list); answers false when the lane is empty. A linear pass over the walkers'
+    // last seen places, reading the few that could be nearest now.
+    bool NearestWalkers(glm::vec3 (&targets)[3]);
+
     std::int64_t Kills() const { return kills_; }
     std::int64_t Shots() const { return shots_; }
     std::int64_t Breaches() const { return breaches_; }
@@ -45,16 +53,20 @@ class LaneStressDirector : public engine::Component {
   private:
     void spawnWalker(float zMin, float zMax);
     void fire();
-    // For each soldier, the position of the live walker nearest it, in one pass over the live
-    // list (ties go to the earlier one in it); answers false when the lane is empty.
-    bool nearestWalkers(glm::vec3 (&targets)[3]) const;
-
     struct LiveWalker {
         engine::Handle<LaneWalker> walker;
         engine::Handle<engine::Transform> at;  // the walker's own, read by the soldiers' scan
     };
+    // Where a live walker was when last read, and the physics time then. Walkers keep their x
+    // and only walk towards -z at LaneWalker::kSpeed, so this bounds how near a soldier it can
+    // be now: the scan reads a walker only when that bound could beat the best found so far.
+    struct Seen {
+        float x = 0, z = 0;
+        double at = 0;
+    };
     std::vector<engine::Handle<LaneWalker>> idleWalkers_;
     std::vector<LiveWalker> live_;
+    std::vector<Seen> seen_;  // beside live_, in its order
     std::vector<engine::Handle<LaneProjectile>> idleShots_;
     int inFlight_ = 0;
     int kills_ = 0, shots_ = 0, breaches_ = 0;  // since the scene loaded

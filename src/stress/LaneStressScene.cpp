@@ -39,8 +39,7 @@ void registerLaneStressScene(engine::World& world, const LaneStressConfig& confi
         box.isTrigger = true;
         wall.addComponent<LaneWall>().director = director;
 
-        const glm::vec3 soldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};
-        for (const glm::vec3& p : soldiers) {
+        for (const glm::vec3& p : LaneStressDirector::kSoldiers) {
             engine::GameObject& s = w.createObject("Soldier");
             s.setLayer(LaneStressConfig::kSoldierLayer);
             s.transform().setPosition(p);

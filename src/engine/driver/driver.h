@@ -38,7 +38,9 @@
 namespace engine {
 
 using Json = nlohmann::json;
+class Component;
 class GameObject;
+struct TypeInfo;
 class World;
 
 // A bad argument or a command that cannot be carried out; its text becomes the answer's error.
@@ -97,6 +99,8 @@ class Driver {
     // `find` writes it: the last step names it, with an index only when it is not the first of
     // its name ("Cell[0]" never shows).
     bool showsObjectAt(std::string_view path) const;
+    // `c` is a `type` (its class or one derived from it), as the type's own test answers.
+    bool isA(const Component& c, const TypeInfo& type) const;
 
     // Arguments, each throwing DriverError that names the argument and what was expected.
     static const Json& require(const Json& cmd, const char* key);
@@ -118,6 +122,8 @@ class Driver {
     FrameRunner runFrame_;
     bool quit_ = false;
     std::map<int, glm::vec2> heldTouches_;  // finger id → last reported position
+    // isA's answers by (the component's class, the type asked for).
+    mutable std::map<std::pair<const void*, const TypeInfo*>, bool> isA_;
 };
 
 }  // namespace engine

@@ -16,12 +16,12 @@ std::string typeName(const Component& c) {
 }
 
 // The first component on `object` that is a `typeName` (or derives from one).
-Component& componentOf(const GameObject& object, std::string_view type) {
+Component& componentOf(const Driver& d, const GameObject& object, std::string_view type) {
     const TypeInfo* want = TypeRegistry::instance().find(type);
     if (!want || want->kind != TypeKind::Component)
         throw DriverError("component: unknown component type \"" + std::string(type) + "\"");
     for (const auto& c : object.components())
-        if (want->isInstance(*c)) return *c;
+        if (d.isA(*c, *want)) return *c;
     throw DriverError("the object " + objectPath(object) + " has no " + std::string(type));
 }
 
@@ -50,7 +50,7 @@ class PathArguments : public LoadContext {
 
 void call(Driver& d, const Json& cmd, Json&) {
     GameObject& object = d.object(Driver::string(cmd, "path"));
-    Component& c = componentOf(object, Driver::string(cmd, "component"));
+    Component& c = componentOf(d, object, Driver::string(cmd, "component"));
     const std::string opName = Driver::string(cmd, "op");
     const OpInfo* op = c.typeInfo().findOp(opName);
     if (!op)
@@ -81,7 +81,7 @@ Json valueOf(const Component& c, std::string_view name) {
 
 void get(Driver& d, const Json& cmd, Json& answer) {
     GameObject& object = d.object(Driver::string(cmd, "path"));
-    Component& c = componentOf(object, Driver::string(cmd, "component"));
+    Component& c = componentOf(d, object, Driver::string(cmd, "component"));
     answer["value"] = valueOf(c, Driver::string(cmd, "field"));
 }
 
@@ -144,7 +144,16 @@ void load(Driver& d, const Json& cmd, Json&) {
 
 Json Driver::field(std::string_view path, std::string_view component,
                    std::string_view field) const {
-    return valueOf(componentOf(object(path), component), field);
+    return valueOf(componentOf(*this, object(path), component), field);
+}
+
+bool Driver::isA(const Component& c, const TypeInfo& type) const {
+    // The answer depends on the component's class alone, and a look asks the same few pairs
+    // over and over.
+    const auto key = std::pair(static_cast<const void*>(&typeid(c)), &type);
+    auto it = isA_.find(key);
+    if (it == isA_.end()) it = isA_.emplace(key, type.isInstance(c)).first;
+    return it->second;
 }
 
 bool Driver::showsObjectAt(std::string_view path) const {

@@ -30,9 +30,13 @@ constexpr float kLeafMargin = 0.1f;
 constexpr float kMaxLeafLead = 2.f;
 // How many of its last moves a re-entered leaf reaches ahead: longer leaves pair a little more
 // often, shorter ones re-enter their tree more often, and re-entry is the dearer of the two.
-constexpr float kLeadMoves = 8.f;
-// A leaf that moved a little re-enters its tree a few levels up from where it was, which keeps
-// the walk short and local; one that jumped re-enters from the root.
+// Triggers (shots, say) move fast and each long leaf meets many others; solids are walked
+// against triggers only, so theirs can reach further.
+constexpr float kTriggerLeadMoves = 8.f;
+constexpr float kSolidLeadMoves = 24.f;
+// A solid leaf that moved a little re-enters its tree a few levels up from where it was, which
+// keeps the walk short and local; one that jumped re-enters from the root, and so does a trigger
+// leaf: it reaches far ahead of a fast mover, and its old neighbours are seldom its new ones.
 constexpr int kLocalReinsertLevels = 3;
 
 btVector3 bt(const glm::vec3& v) {
@@ -168,6 +172,7 @@ void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool re
             v.radius = std::max(std::abs(s.size.x) * across, kMinExtent);
             const float core = std::max(std::abs(s.size.y) * k[a] - 2 * v.radius, 0.f);
             const glm::vec3 reach = axes[a] * (core / 2);
+            p.reach = reach;
             v.a = center - reach;
             v.b = center + reach;
             v.lo = glm::min(v.a, v.b) - glm::vec3(v.radius);
@@ -187,11 +192,38 @@ void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool re
             v.axes = axes;
             const glm::vec3 extent = glm::abs(axes[0]) * v.half.x + glm::abs(axes[1]) * v.half.y +
                                      glm::abs(axes[2]) * v.half.z;
+            p.reach = extent;
             v.lo = center - extent;
             v.hi = center + extent;
             if (rebuildShape) p.shape = std::make_unique<btBoxShape>(bt(v.half));
             break;
         }
+    }
+}
+
+// The same as place for a collider whose rotation, scale and fields are those its volume was
+// built with: only the centre moves, and every figure comes out as place would make it.
+void shift(ColliderProxy& p, const ColliderShape& s, const Transform& t) {
+    glm::vec3 center = s.center == glm::vec3(0) ? t.position() : t.transformPoint(s.center);
+    if (!finite(center)) center = glm::vec3(0);
+    WorldVolume& v = p.volume;
+    v.a = v.b = center;
+    p.pose.setOrigin(bt(center));
+    switch (s.kind) {
+        case Kind::Sphere:
+            v.lo = center - glm::vec3(v.radius);
+            v.hi = center + glm::vec3(v.radius);
+            break;
+        case Kind::Capsule:
+            v.a = center - p.reach;
+            v.b = center + p.reach;
+            v.lo = glm::min(v.a, v.b) - glm::vec3(v.radius);
+            v.hi = glm::max(v.a, v.b) + glm::vec3(v.radius);
+            break;
+        case Kind::Box:
+            v.lo = center - p.reach;
+            v.hi = center + p.reach;
+            break;
     }
 }
 
@@ -228,8 +260,27 @@ void CollisionScene::add(Collider& c) {
     p.contacts = 0;
     p.transform = &c.transform();
     p.owner = &c;
-    sync(c);
+    p.entry = static_cast<int>(entries_.size());
+    entries_.push_back({&c, &p, p.transform, &c.gameObject(), 0, {}, -1, false, false, false});
+    sync(entries_.back());
     p.lastCenter = p.volume.a;
+}
+
+void CollisionScene::mirror(const ColliderProxy& p) {
+    Entry& e = entries_[static_cast<std::size_t>(p.entry)];
+    e.version = p.version;
+    e.local = p.local;
+    e.bucket = p.bucket;
+    e.trigger = p.trigger;
+    e.settled = (p.leaf || p.parkedAt >= 0) && !p.stale;
+    e.parked = p.parkedAt >= 0;
+}
+
+void CollisionScene::reorder() {
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& x, const Entry& y) { return x.collider < y.collider; });
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        entries_[i].proxy->entry = static_cast<int>(i);
 }
 
 btDbvt& CollisionScene::treeOf(const ColliderProxy& p) {
@@ -246,13 +297,22 @@ void CollisionScene::insert(ColliderProxy& p, Collider& c) {
     p.fat = bounds;
 }
 
+void CollisionScene::removeLeaf(ColliderProxy& p) {
+    if (!p.leaf) return;
+    treeOf(p).remove(p.leaf);
+    p.leaf = nullptr;
+}
+
 void CollisionScene::remove(Collider& c) {
     if (!c.proxy_) return;
     ColliderProxy& p = *c.proxy_;
     unpark(p);
-    if (!p.leaf) return;
-    treeOf(p).remove(p.leaf);
-    p.leaf = nullptr;
+    removeLeaf(p);
+    if (p.entry < 0) return;
+    entries_[static_cast<std::size_t>(p.entry)] = entries_.back();
+    entries_[static_cast<std::size_t>(p.entry)].proxy->entry = p.entry;
+    entries_.pop_back();
+    p.entry = -1;
 }
 
 void CollisionScene::planStep(const Sees& sees) {
@@ -263,21 +323,24 @@ void CollisionScene::planStep(const Sees& sees) {
     walkedSolids_ = needed;
 }
 
-void CollisionScene::sync(Collider& c) {
-    ColliderProxy& p = *c.proxy_;
-    const Transform& t = *p.transform;
-    const std::uint64_t version = t.worldVersion();
+void CollisionScene::syncAll() {
+    for (Entry& e : entries_) sync(e);
+}
+
+void CollisionScene::sync(Entry& e) {
+    const std::uint64_t version = e.transform->worldVersion();
+    Collider& c = *e.collider;
     const ColliderShape local = c.shape();
-    const int bucket = bucketOf(c.gameObject().layer());
-    const bool parked = p.parkedAt >= 0;
-    const bool same =
-        c.isTrigger == p.trigger && bucket == p.bucket && (p.leaf || parked) && !p.stale;
-    if (same && version == p.version && local == p.local) return;
+    const int bucket = bucketOf(e.object->layer());
+    if (e.settled && c.isTrigger == e.trigger && bucket == e.bucket && version == e.version &&
+        local == e.local)
+        return;
+    ColliderProxy& p = *e.proxy;
     // A solid that changed on a layer no trigger looks at this step leaves its tree until a walk
     // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
     // reads, and leaves left where they were would pile up into a deep, useless tree.
     if (!c.isTrigger && !((walkedSolids_ >> bucket) & 1u)) {
-        park(p, bucket);
+        if (!(e.parked && e.bucket == bucket)) park(p, bucket);  // else it stays as it is
         return;
     }
     syncNow(c, version, local, bucket);
@@ -291,10 +354,11 @@ void CollisionScene::park(ColliderProxy& p, int bucket) {
     if (p.parkedAt >= 0 && p.bucket != bucket) unpark(p);
     p.trigger = false;
     p.bucket = bucket;
-    if (p.parkedAt >= 0) return;
+    if (p.parkedAt >= 0) return mirror(p);
     auto& list = parked_[static_cast<std::size_t>(bucket)];
     p.parkedAt = static_cast<int>(list.size());
     list.push_back(&p);
+    mirror(p);
 }
 
 void CollisionScene::unpark(ColliderProxy& p) {
@@ -320,19 +384,32 @@ void CollisionScene::syncNow(Collider& c) {
 void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderShape& local,
                              int bucket) {
     ColliderProxy& p = *c.proxy_;
+    Entry& e = entries_[static_cast<std::size_t>(p.entry)];
     const Transform& t = *p.transform;
     unpark(p);
+    // Nothing but the place changed, and the leaf stays in its tree: the entry needs only the
+    // new version.
+    bool quiet = !p.stale && p.leaf && c.isTrigger == p.trigger && bucket == p.bucket;
 
-    const glm::vec3 scale = t.lossyScale();
-    const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
-    p.local = local;
-    p.scale = scale;
+    // Most moves change the position alone: the volume then follows without being rebuilt. (The
+    // entry's copy of the fields is the proxy's, on a line the walk has read already.)
+    const std::uint64_t turns = t.worldTurnVersion();
+    if (turns == p.turns && local == e.local) {
+        shift(p, local, t);
+    } else {
+        quiet = false;
+        const glm::vec3 scale = t.lossyScale();
+        const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
+        p.local = local;
+        p.scale = scale;
+        p.turns = turns;
+        place(p, local, t, rebuild);
+    }
     p.version = version;
     p.stale = false;
-    place(p, local, t, rebuild);
 
     // A collider that turned trigger or changed layer moves to the trees it now belongs in.
-    if (p.leaf && (c.isTrigger != p.trigger || bucket != p.bucket)) remove(c);
+    if (p.leaf && (c.isTrigger != p.trigger || bucket != p.bucket)) removeLeaf(p);
     if (!p.leaf) {
         insert(p, c);
     } else {
@@ -344,12 +421,17 @@ void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderS
             const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
             if (jumped) move = glm::vec3(0);
             btDbvt& tree = treeOf(p);
-            tree.m_lkhd = jumped ? -1 : kLocalReinsertLevels;
-            tree.update(p.leaf, bounds, bt(move * kLeadMoves), kLeafMargin);
+            tree.m_lkhd = jumped || p.trigger ? -1 : kLocalReinsertLevels;
+            const float lead = p.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
+            tree.update(p.leaf, bounds, bt(move * lead), kLeafMargin);
             p.fat = p.leaf->volume;
         }
     }
     p.lastCenter = p.volume.a;
+    if (quiet)
+        e.version = version;
+    else
+        mirror(p);
 }
 
 void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {

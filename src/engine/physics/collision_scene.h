@@ -24,31 +24,37 @@ namespace engine {
 // A collider's volume in world space.
 struct WorldVolume {
     ColliderShape::Kind kind = ColliderShape::Kind::Sphere;
-    glm::vec3 a{0}, b{0};    // sphere: centre in a; capsule: the cap centres; box: centre in a
     float radius = 0;        // sphere and capsule
+    glm::vec3 a{0}, b{0};    // sphere: centre in a; capsule: the cap centres; box: centre in a
+    glm::vec3 lo{0}, hi{0};  // exact bounds
     glm::vec3 half{0};       // box half extents along its axes
     glm::mat3 axes{1};       // box orientation (columns are its axes)
-    glm::vec3 lo{0}, hi{0};  // exact bounds
 };
 
 // Bullet state of one registered collider.
+// What a collider that only moved reads and writes comes first, in as few cache lines as fit.
 struct ColliderProxy {
-    std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
+    const Transform* transform = nullptr;
+    btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
+    std::uint64_t version = 0;   // the transform's world version last applied
+    // The transform's world turn version the volume was built with; 0 until it is built (the
+    // versions start at 1).
+    std::uint64_t turns = 0;
+    int parkedAt = -1;  // out of its tree, in the parked list of its bucket at this place
+    int bucket = -1;    // the layer whose trees hold the leaf
+    int entry = -1;     // its place in the scene's walk while registered
+    bool trigger = false;
+    bool stale = true;        // rebuild the volume at the next sync, whatever it compares
+    glm::vec3 lastCenter{0};  // where the volume was at the previous change
+    btDbvtVolume fat;         // the leaf's box, kept here so that a stay inside it reads no node
+    glm::vec3 reach{0};       // capsule: half its core along its axis; box: half its bounds
     btTransform pose;
     WorldVolume volume;
-    ColliderShape local;        // the fields the volume was built from
-    glm::vec3 scale{1};         // the lossy scale it was built with
-    std::uint64_t version = 0;  // the transform's world version last applied
-    bool trigger = false;
-    bool stale = true;           // rebuild the volume at the next sync, whatever it compares
-    int parkedAt = -1;           // out of its tree, in the parked list of its bucket at this place
-    int bucket = -1;             // the layer whose trees hold the leaf
-    btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
-    btDbvtVolume fat;            // the leaf's box, kept here so that a stay inside it reads no node
-    int contacts = 0;            // the physics world's contacts that name this collider
+    std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
+    ColliderShape local;                   // the fields the volume was built from
+    glm::vec3 scale{1};                    // the lossy scale it was built with
+    int contacts = 0;                      // the physics world's contacts that name this collider
     Collider* owner = nullptr;
-    const Transform* transform = nullptr;
-    glm::vec3 lastCenter{0};          // where the volume was at the previous change
     std::uint64_t bodyEpoch = ~0ull;  // the physics world's cached answer to "which body"
     Rigidbody* body = nullptr;
 };
@@ -74,10 +80,13 @@ class CollisionScene {
     // Which solid trees this step's walk reads (those seen by a layer holding triggers), so that
     // sync can leave the others be; before the step's syncs.
     void planStep(const Sees& sees);
-    // Brings the volume up to date with the collider's transform and fields; cheap when nothing
-    // changed. A solid whose tree the step does not read is taken out of it instead, and put
-    // back up to date when a walk or a query reads that tree.
-    void sync(Collider& c);
+    // Brings every volume up to date with its collider's transform and fields; cheap for those
+    // where nothing changed. A solid whose tree the step does not read is taken out of it
+    // instead, and put back up to date when a walk or a query reads that tree.
+    void syncAll();
+    // Lays the walk out in the order the colliders lie in memory: pooled colliders come and go
+    // in any order, and a walk in memory order lets the processor fetch ahead.
+    void reorder();
 
     // Every pair of colliders whose volumes overlap (touching counts) with at least one trigger,
     // on layers that see each other, each once, in no particular order.
@@ -87,11 +96,30 @@ class CollisionScene {
                        std::vector<Collider*>& out);
 
   private:
+    // What the per-step walk reads of one registered collider, in one array walked in order: the
+    // objects it points at are then fetched side by side rather than one after another. The
+    // copies mirror the proxy's as they were last applied.
+    struct Entry {
+        Collider* collider;
+        ColliderProxy* proxy;
+        const Transform* transform;
+        const GameObject* object;
+        std::uint64_t version = 0;
+        ColliderShape local;
+        int bucket = -1;
+        bool trigger = false;
+        bool settled = false;  // in a tree or parked, and not stale
+        bool parked = false;
+    };
     struct Bucket {
         btDbvt solids;
         btDbvt triggers;
     };
     void insert(ColliderProxy& p, Collider& c);
+    void removeLeaf(ColliderProxy& p);
+    void sync(Entry& e);
+    // Copies what the walk compares from the proxy into its entry.
+    void mirror(const ColliderProxy& p);
     void syncNow(Collider& c);
     // The same, with what sync already read of the collider.
     void syncNow(Collider& c, std::uint64_t version, const ColliderShape& local, int bucket);
@@ -103,6 +131,7 @@ class CollisionScene {
     void query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi);
 
     std::array<Bucket, kBuckets> buckets_;
+    std::vector<Entry> entries_;
     // Solids taken out of trees no walk reads, per bucket, to be put back when one does.
     std::array<std::vector<ColliderProxy*>, kBuckets> parked_;
     std::uint64_t walkedSolids_ = ~0ull;      // until planned, every tree is kept up to date

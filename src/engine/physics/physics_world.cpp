@@ -282,13 +282,11 @@ void PhysicsWorld::syncColliders() {
     // lets the processor fetch ahead, where a shuffled walk waits on memory at every collider.
     // The list has no other order to keep.
     if (steps_ % kReorderSteps == 1) {
-        std::sort(colliders_.begin(), colliders_.end(), std::less<Collider*>());
-        for (std::size_t i = 0; i < colliders_.size(); ++i)
-            colliders_[i]->slot_ = static_cast<int>(i);
+        scene_->reorder();
         std::sort(bodies_.begin(), bodies_.end(), std::less<Rigidbody*>());
         for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
     }
-    for (Collider* c : colliders_) scene_->sync(*c);
+    scene_->syncAll();
 }
 
 bool PhysicsWorld::qualifies(const Collider& a, const Collider& b) const {

@@ -1,6 +1,8 @@
 // The asset store: reading, checking and building description files.
 #include "engine/scene/asset_store.h"
 
+#include <algorithm>
+
 #include "engine/object_path.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/file_load_context.h"
@@ -24,6 +26,7 @@ AssetStore::~AssetStore() = default;
 void AssetStore::open(std::filesystem::path root) {
     root_ = std::move(root);
     heldScenes_.clear();
+    parsed_->clear();
     layers_ = LayerTable();
     layersError_.clear();
     const auto layersFile = root_ / "layers.json";
@@ -53,6 +56,11 @@ void AssetStore::applyLayerCollisions() {
 void AssetStore::installLoaders() {
     world().setSceneLoader(
         [this](const std::string& name, std::string& error) { return sceneBuilder(name, error); });
+    // A scratch world builds without checking, so it has no check to answer from.
+    if (!checking_)
+        world().setSceneHolds([this](const std::string& name, const TypeInfo& type) {
+            return sceneHolds(name, type);
+        });
     world().setTemplateLoader([this](World&, const std::string& name) -> GameObject* {
         std::string error;
         GameObject* t = loadTemplate(name, error);
@@ -66,6 +74,7 @@ void AssetStore::serveScratch(AssetStore& scratch) const {
     scratch.layers_ = layers_;
     scratch.checking_ = true;
     scratch.origin_ = &world();
+    scratch.parsed_ = parsed_;
     scratch.installLoaders();
 }
 
@@ -87,11 +96,20 @@ bool AssetStore::readFile(const char* folder, const std::string& name, Json& doc
             "no file " + file + " in " + (root_.empty() ? "(no assets folder)" : root_.string());
         return false;
     }
-    std::string why;
-    if (!readJsonFile(path, doc, why)) {
+    std::string text, why;
+    if (!readDescriptionText(path, text, why)) {
         error = file + ": " + why;
         return false;
     }
+    if (auto known = parsed_->find(path); known != parsed_->end() && known->second.text == text) {
+        doc = known->second.doc;
+        return true;
+    }
+    if (!parseDescription(text, doc, why)) {
+        error = file + ": " + why;
+        return false;
+    }
+    (*parsed_)[path] = ParsedFile{std::move(text), doc};
     return true;
 }
 
@@ -119,7 +137,35 @@ std::string lackingInTree(const GameObject& root) {
 
 }  // namespace
 
-std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, const Json& doc) {
+namespace {
+
+// Every registered component type that one of `world`'s components is, asked once of one
+// component of each class.
+std::vector<const TypeInfo*> typesHeld(const World& world) {
+    std::vector<const Component*> samples;
+    std::vector<const TypeInfo*> classes;
+    for (const auto& object : world.objects())
+        for (const auto& c : object->components()) {
+            const TypeInfo* t = &c->typeInfo();
+            if (std::find(classes.begin(), classes.end(), t) == classes.end())
+                classes.push_back(t), samples.push_back(c.get());
+        }
+    std::vector<const TypeInfo*> out;
+    for (const TypeInfo* type : TypeRegistry::instance().all()) {
+        if (type->kind != TypeKind::Component || !type->isInstance) continue;
+        for (const Component* c : samples)
+            if (type->isInstance(*c)) {
+                out.push_back(type);
+                break;
+            }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, const Json& doc,
+                                       std::vector<const TypeInfo*>* holds) {
     WorldOptions options;
     options.echoLog = false;
     World scratch(options);
@@ -134,6 +180,7 @@ std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, c
             reader.readScene(doc);
             for (const auto& object : scratch.objects())
                 if (std::string lack = lackingOf(*object); !lack.empty()) return file + ": " + lack;
+            if (holds) *holds = typesHeld(scratch);
         } else {
             GameObject& root = scratch.createTemplateRoot(name);
             reader.readTemplate(doc, root);
@@ -155,18 +202,36 @@ bool AssetStore::readScene(const std::string& name, Json& doc, std::string& erro
         error);
 }
 
+const AssetStore::HeldScene* AssetStore::heldScene(const std::string& name, std::string& error) {
+    Json doc;
+    if (!readScene(name, doc, error)) return nullptr;
+    // The same document always gets the same answer, so one that held is not built again to
+    // check it; a refused one is checked each time and gives its message each time.
+    auto held = heldScenes_.find(name);
+    if (held == heldScenes_.end() || held->second.doc != doc) {
+        std::vector<const TypeInfo*> holds;
+        error = checkInScratch(FileKind::Scene, name, doc, &holds);
+        if (!error.empty()) return nullptr;
+        held =
+            heldScenes_.insert_or_assign(name, HeldScene{std::move(doc), std::move(holds)}).first;
+    }
+    return &held->second;
+}
+
+bool AssetStore::sceneHolds(const std::string& name, const TypeInfo& type) {
+    std::string error;
+    const HeldScene* held = heldScene(name, error);
+    return held && std::find(held->holds.begin(), held->holds.end(), &type) != held->holds.end();
+}
+
 World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::string& error) {
     Json doc;
-    if (!readScene(name, doc, error)) return {};
-    if (!checking_) {
-        // The same document always gets the same answer, so one that held is not built again
-        // to check it; a refused one is checked each time and gives its message each time.
-        auto held = heldScenes_.find(name);
-        if (held == heldScenes_.end() || held->second != doc) {
-            error = checkInScratch(FileKind::Scene, name, doc);
-            if (!error.empty()) return {};
-            heldScenes_[name] = doc;
-        }
+    if (checking_) {
+        if (!readScene(name, doc, error)) return {};
+    } else {
+        const HeldScene* held = heldScene(name, error);
+        if (!held) return {};
+        doc = held->doc;
     }
     const std::string file = fileName("scenes", name);
     return [this, doc = std::move(doc), file](World& w) {

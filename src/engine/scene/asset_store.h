@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/asset.h"
 #include "engine/scene/layer_table.h"
@@ -63,7 +64,17 @@ class AssetStore : public Service {
     // A scene file with its bases folded in.
     bool readScene(const std::string& name, Json& doc, std::string& error) const;
     // Builds the file into a scratch world that is thrown away: answers the refusal, if any.
-    std::string checkInScratch(FileKind kind, const std::string& name, const Json& doc);
+    // For a scene that holds, `holds` (when given) gets every component type its objects carry.
+    std::string checkInScratch(FileKind kind, const std::string& name, const Json& doc,
+                               std::vector<const TypeInfo*>* holds = nullptr);
+    // The scene as read now, checked unless this very document held before; nullptr with `error`
+    // when it cannot be read or is refused.
+    struct HeldScene {
+        Json doc;
+        std::vector<const TypeInfo*> holds;  // every registered type one of its components is
+    };
+    const HeldScene* heldScene(const std::string& name, std::string& error);
+    bool sceneHolds(const std::string& name, const TypeInfo& type);
 
     std::filesystem::path root_;
     LayerTable layers_;
@@ -72,7 +83,15 @@ class AssetStore : public Service {
     World* origin_ = nullptr;  // for a scratch world: the world it checks for
     std::map<std::string, std::unique_ptr<Asset>> assets_;
     std::map<std::string, std::string> templateErrors_;
-    std::map<std::string, Json> heldScenes_;  // scene documents whose check passed, by name
+    std::map<std::string, HeldScene> heldScenes_;  // scenes whose check passed, by name
+    // Files as last read and parsed, by path: a file whose bytes are the same is not parsed
+    // again. Shared with the scratch worlds that check for this one, which read the same files.
+    struct ParsedFile {
+        std::string text;
+        Json doc;
+    };
+    std::shared_ptr<std::map<std::filesystem::path, ParsedFile>> parsed_ =
+        std::make_shared<std::map<std::filesystem::path, ParsedFile>>();
 };
 
 }  // namespace engine

@@ -15,6 +15,11 @@ struct TooDeep {};
 }  // namespace
 
 bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
+    std::string text;
+    return readDescriptionText(path, text, error) && parseDescription(text, out, error);
+}
+
+bool readDescriptionText(const std::filesystem::path& path, std::string& text, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // A pipe or a device would block the game for good; a folder has nothing to read.
@@ -35,12 +40,12 @@ bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::s
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
+    text = ss.str();
     if (text.size() > limits::kDescriptionBytes) {
         error = "is larger than " + std::to_string(limits::kDescriptionBytes) + " bytes";
         return false;
     }
-    return parseDescription(text, out, error);
+    return true;
 }
 
 bool parseDescription(const std::string& text, nlohmann::json& out, std::string& error) {

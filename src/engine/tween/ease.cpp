@@ -83,7 +83,7 @@ bool isFlash(Ease e) {
     return e == Ease::Flash || e == Ease::InFlash || e == Ease::OutFlash || e == Ease::InOutFlash;
 }
 
-float evaluate(Ease e, float t, float o, float period) {
+float evaluateCurve(Ease e, float t, float o, float period) {
     // The default overshoot is the back family's; left at it, the elastic curves keep their
     // plain amplitude of 1.
     const float amplitude = o == kDefaultOvershoot ? 1.f : o;

@@ -56,8 +56,13 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
 //                         flash: the number of flashes (rounded, at least 1).
 //   period: elastic: oscillation period (0: the usual 0.3, 0.45 for in-out);
 //           flash: shape of each flash, -1 to 1 (see ease.cpp).
-float evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot,
-               float period = 0);
+float evaluateCurve(Ease ease, float t, float overshootOrAmplitude, float period);
+inline float evaluate(Ease ease, float t, float overshootOrAmplitude = kDefaultOvershoot,
+                      float period = 0) {
+    // Linear, what most tweens that run every step use, without a call.
+    if (ease == Ease::Linear) return !(t > 0) ? 0.f : (t >= 1 ? 1.f : t);
+    return evaluateCurve(ease, t, overshootOrAmplitude, period);
+}
 
 bool isFlash(Ease ease);
 

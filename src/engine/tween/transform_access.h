@@ -27,16 +27,19 @@ struct LocalScaleAccess {
     void set(const glm::vec3& v) const { t->setLocalScale(v); }
 };
 
-// One coordinate of the world or local position.
+// One coordinate of the world or local position. A root's world position is its local one, so
+// a root takes the short way (the common case: walkers, shots, pickups).
 struct AxisAccess {
     Transform* t;
     int axis;
     bool local;
-    float get() const { return (local ? t->localPosition() : t->position())[axis]; }
+    bool viaLocal() const { return local || !t->parent(); }
+    float get() const { return (viaLocal() ? t->localPosition() : t->position())[axis]; }
     void set(float v) const {
-        glm::vec3 p = local ? t->localPosition() : t->position();
+        const bool viaL = viaLocal();
+        glm::vec3 p = viaL ? t->localPosition() : t->position();
         p[axis] = v;
-        local ? t->setLocalPosition(p) : t->setPosition(p);
+        viaL ? t->setLocalPosition(p) : t->setPosition(p);
     }
 };
 

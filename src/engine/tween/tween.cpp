@@ -135,6 +135,11 @@ void Tween::kill() {
     killed_ = true;
 }
 
+void Tween::setTimeMode(TimeMode mode) {
+    if (pool_) pool_->clockChanged(timeMode_, mode);
+    timeMode_ = mode;
+}
+
 void Tween::noteLeaving() {
     if (pool_) pool_->leaving_ = true;
 }

@@ -36,7 +36,8 @@ class Tween {
     bool relative = false;  // end = start + the given value, taken when the tween starts
     bool snapping = false;  // written values are rounded to whole numbers
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
-    TimeMode timeMode = TimeMode::Game;
+    TimeMode timeMode() const { return timeMode_; }
+    void setTimeMode(TimeMode mode);
     // (the callbacks, onStart, onStepComplete and onComplete, are declared last)
 
     // The object or component the tween writes to; once it is destroyed the tween is killed
@@ -88,6 +89,7 @@ class Tween {
     float fractionAt(float f, int loop) const;
     void fire(const SmallFunction<void()>& fn);
 
+    TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
     bool started_ = false;
     bool complete_ = false;
     bool paused_ = false;

@@ -25,6 +25,7 @@ TweenId TweenPool::add(std::unique_ptr<Tween> tween) {
     s.tween = std::move(tween);
     s.tween->id_ = TweenId{index, s.generation};
     s.tween->pool_ = this;
+    if (s.tween->timeMode() != TimeMode::Fixed) ++frameClockTweens_;
     if (s.tween->killed() || s.tween->parent()) leaving_ = true;
     pending_.push_back(s.tween.get());
     return s.tween->id_;
@@ -54,10 +55,19 @@ void TweenPool::eachStandAlone(F&& f) {
         if (!t->killed() && !t->parent()) f(*t);
 }
 
+void TweenPool::clockChanged(TimeMode from, TimeMode to) {
+    frameClockTweens_ += (to != TimeMode::Fixed) - (from != TimeMode::Fixed);
+}
+
 void TweenPool::step(float gameDt, float realDt, Log& log) {
+    if (frameClockTweens_ == 0) {  // all of them step with physics: nothing to play here
+        mergePending();
+        sweep();
+        return;
+    }
     stepPass(
         [&](const Tween& t) {
-            switch (t.timeMode) {
+            switch (t.timeMode()) {
                 case TimeMode::Game:
                     return gameDt;
                 case TimeMode::Real:
@@ -71,7 +81,7 @@ void TweenPool::step(float gameDt, float realDt, Log& log) {
 }
 
 void TweenPool::stepFixed(float dt, Log& log) {
-    stepPass([&](const Tween& t) { return t.timeMode == TimeMode::Fixed ? dt : -1.f; }, log);
+    stepPass([&](const Tween& t) { return t.timeMode() == TimeMode::Fixed ? dt : -1.f; }, log);
 }
 
 template <class Dt>
@@ -93,6 +103,10 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
         }
         if (t->complete() && t->autoKill) t->kill();
     }
+    sweep();
+}
+
+void TweenPool::sweep() {
     // Appended tweens leave the order but live on in their sequence (dropped first, while every
     // pointer here is still good); then killed stand-alone tweens are freed, members with them.
     // Cleared first: a kill made while freeing is seen by the next pass.
@@ -109,6 +123,7 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
 void TweenPool::freeTree(Tween* tween) {
     if (auto* seq = dynamic_cast<Sequence*>(tween))
         for (Tween* m : seq->members()) freeTree(m);
+    if (tween->timeMode() != TimeMode::Fixed) --frameClockTweens_;
     Slot& s = slots_[tween->id_.index];
     s.tween.reset();  // `tween` is gone from here on
     if (++s.generation == 0) s.generation = 1;

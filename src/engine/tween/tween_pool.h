@@ -50,6 +50,9 @@ class TweenPool {
     };
     void freeTree(Tween* tween);
     void mergePending();
+    // Drops appended tweens from the order and frees killed ones, if a pass may have left any.
+    void sweep();
+    void clockChanged(TimeMode from, TimeMode to);
     // One pass over the stand-alone tweens: `dtOf` gives a tween's delta, below 0 to skip it.
     template <class Dt>
     void stepPass(Dt&& dtOf, Log& log);
@@ -63,6 +66,9 @@ class TweenPool {
     // Set when a tween is killed or appended to a sequence: only then can a pass have anything
     // to drop from order_.
     bool leaving_ = false;
+    // Tweens held (stand-alone or not, killed or not, until freed) that step on the frame's
+    // clocks: none, and the frame's pass has nothing to play.
+    int frameClockTweens_ = 0;
 };
 
 }  // namespace engine::tween

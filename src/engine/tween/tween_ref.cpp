@@ -73,7 +73,7 @@ TweenRef& TweenRef::setAutoKill(bool autoKill) {
 }
 
 TweenRef& TweenRef::setTimeMode(TimeMode mode) {
-    if (Tween* t = tween()) t->timeMode = mode;
+    if (Tween* t = tween()) t->setTimeMode(mode);
     return *this;
 }
 

@@ -29,8 +29,13 @@ void walk(const Transform& t, int order, const GraphicRaycaster* owner,
 
 std::vector<CanvasGraphic> canvasGraphics(Canvas& root) {
     std::vector<CanvasGraphic> out;
-    walk(root.transform(), root.sortingOrder, nullptr, out);
+    canvasGraphics(root, out);
     return out;
+}
+
+void canvasGraphics(Canvas& root, std::vector<CanvasGraphic>& out) {
+    out.clear();
+    walk(root.transform(), root.sortingOrder, nullptr, out);
 }
 
 }  // namespace engine

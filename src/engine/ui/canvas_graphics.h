@@ -21,5 +21,7 @@ struct CanvasGraphic {
 // Enabled graphics on active objects under `root` (inclusive), parents before children, siblings
 // in order; nothing under a disabled nested canvas.
 std::vector<CanvasGraphic> canvasGraphics(Canvas& root);
+// The same into `out` (emptied first), for a caller that keeps the list's storage between calls.
+void canvasGraphics(Canvas& root, std::vector<CanvasGraphic>& out);
 
 }  // namespace engine

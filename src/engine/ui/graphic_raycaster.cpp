@@ -46,8 +46,10 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData,
     const Ray ray = uiPointerRay(eventData.position, camera);
     const glm::vec3 viewForward = camera ? camera->transform().forward() : glm::vec3(0, 0, 1);
 
-    std::vector<RaycastResult> hits;
-    for (const CanvasGraphic& cg : canvasGraphics(root)) {
+    std::vector<RaycastResult>& hits = hits_;
+    hits.clear();
+    canvasGraphics(root, graphics_);
+    for (const CanvasGraphic& cg : graphics_) {
         Graphic& g = *cg.graphic;
         if (cg.owner != this || !g.raycastTarget) continue;
         const RectTransform* rect = g.rectTransform();
@@ -74,6 +76,8 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData,
         return a.depth > b.depth;
     });
     results.insert(results.end(), hits.begin(), hits.end());
+    hits.clear();  // only the storage is kept, nothing that points into the scene
+    graphics_.clear();
 }
 
 std::vector<RaycastResult> GraphicRaycaster::raycast(glm::vec2 screenPoint) const {

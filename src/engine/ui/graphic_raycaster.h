@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/component.h"
+#include "engine/ui/canvas_graphics.h"
 #include "engine/ui/pointer_event.h"
 
 namespace engine {
@@ -34,6 +35,11 @@ class GraphicRaycaster : public Component {
     Camera* eventCamera() const;
 
     void Awake() override;
+
+  private:
+    // Storage kept between raycasts, which a pointer asks for on every frame it moves.
+    mutable std::vector<CanvasGraphic> graphics_;
+    mutable std::vector<RaycastResult> hits_;
 };
 
 }  // namespace engine

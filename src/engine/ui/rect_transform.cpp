@@ -82,13 +82,15 @@ glm::vec2 RectTransform::anchorReference(std::uint64_t pass) const {
 void RectTransform::followParent(std::uint64_t pass) {
     const glm::vec2 ref = anchorReference(pass);
     Transform* parent = transform().parent();
-    if (hasReference_ && referenceParent_ == parent && ref != reference_) {
+    const bool sameParent = referenceParent_.get() == parent;
+    if (hasReference_ && sameParent && ref != reference_) {
         const glm::vec3 local = transform().localPosition();
         transform().setLocalPosition({glm::vec2(local) + ref - reference_, local.z});
     }
     hasReference_ = true;
     reference_ = ref;
-    referenceParent_ = parent;
+    // Made again only when the parent changed: a handle costs a count on its target's life token.
+    if (!sameParent) referenceParent_ = parent;
 }
 
 std::array<glm::vec3, 4> RectTransform::worldCorners() const {

@@ -56,13 +56,11 @@ float canvasDistance(const RaycastResult& r) {
 }  // namespace
 
 void UiEvents::track(Canvas& canvas) {
-    canvases_.emplace_back(&canvas);
-    reorder_ = true;
+    joinInScanOrder(canvases_, canvas, reorderCanvases_);
 }
 
 void UiEvents::track(RectTransform& rect) {
-    rects_.emplace_back(&rect);
-    reorder_ = true;
+    joinInScanOrder(rects_, rect, reorderRects_);
 }
 
 void UiEvents::track(GraphicRaycaster& raycaster) {
@@ -90,9 +88,9 @@ bool laidOut(const T& c) {
 }  // namespace
 
 void UiEvents::layout() {
-    tidy(canvases_, reorder_);
-    tidy(rects_, reorder_);
-    reorder_ = false;
+    tidy(canvases_, reorderCanvases_);
+    tidy(rects_, reorderRects_);
+    reorderCanvases_ = reorderRects_ = false;
     const glm::vec2 screen = world().input().screenSize();
     // By index: a layout never adds to the lists, but a fitted canvas could in principle wake one.
     for (std::size_t i = 0; i < canvases_.size(); ++i)

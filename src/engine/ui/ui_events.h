@@ -73,7 +73,9 @@ class UiEvents : public System {
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<RectTransform>> rects_;
     ComponentList<GraphicRaycaster> raycasters_;
-    bool reorder_ = false;  // something joined since the last layout
+    // Something joined out of order since the last layout.
+    bool reorderCanvases_ = false;
+    bool reorderRects_ = false;
     bool laidOut_ = false;  // no handler has run since the last layout
     std::uint64_t layoutPass_ = 0;
 };

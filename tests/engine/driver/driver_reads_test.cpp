@@ -50,6 +50,7 @@ TEST_F(DriverReads, FieldAnswersWhatGetAnswersAndFailsWithItsError) {
         {"Board/Cell[1]/Token", "DriverProbe", "count"},
         {"Board/Cell[1]/Token", "DriverProbe", "target"},  // a reference reads as its path
         {"Board/Cell[1]/Token", "DriverProbe", "nothing"},
+        {"Board/Cell[1]/Token", "Component", "count"},  // the first component: its transform
         {"Board/Cell[1]/Token", "NoSuchType", "count"},
         {"Board/Cell", "DriverProbe", "count"},  // no such component there
         {"Board/Cell[2]", "DriverProbe", "count"},

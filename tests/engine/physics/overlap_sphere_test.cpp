@@ -94,6 +94,45 @@ TEST_P(ColliderFollowsTransform, VolumeIsPlacedTurnedAndScaled) {
     EXPECT_TRUE(s.physics().OverlapSphere(c.outside, 0.01f).empty()) << "outside";
 }
 
+// Built upright and unscaled and moved once first, then turned and scaled (the parent too): the
+// volume must not keep the shape of the plain moves.
+TEST_P(ColliderFollowsTransform, VolumeIsTurnedAndScaledAfterMoves) {
+    const FollowCase& c = GetParam();
+    PhysicsScene s;
+    auto& parent = s.object("Parent", {0, 0, 0});
+    auto& o = s.world.createObject("Shape", &parent.transform());
+    engine::Collider* collider = nullptr;
+    switch (c.shape) {
+        case Shape::Sphere:
+            collider = &s.sphere(o, c.size.x, false);
+            break;
+        case Shape::Box:
+            collider = &s.box(o, c.size, false);
+            break;
+        case Shape::Capsule: {
+            auto& cap = o.addComponent<engine::CapsuleCollider>();
+            cap.radius = c.size.x;
+            cap.height = c.size.y;
+            cap.direction = static_cast<int>(c.size.z);
+            collider = &cap;
+            break;
+        }
+    }
+    collider->center = c.center;
+    collider->isTrigger = true;  // kept up to date at every step, not only when asked
+    s.frame();
+    o.transform().setPosition(c.position + glm::vec3(1, 0, 0));
+    s.frame();
+    o.transform().setEulerAngles(c.euler);
+    o.transform().setLocalScale(c.scale);
+    s.frame();
+    parent.transform().setLocalScale(c.parentScale);
+    o.transform().setPosition(c.position);
+    s.frame();
+    EXPECT_EQ(s.physics().OverlapSphere(c.inside, 0.01f).size(), 1u) << "inside";
+    EXPECT_TRUE(s.physics().OverlapSphere(c.outside, 0.01f).empty()) << "outside";
+}
+
 constexpr glm::vec3 kOne{1, 1, 1};
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColliderFollowsTransform,

@@ -109,3 +109,33 @@ TEST(SceneRefusals, ASceneThatHeldIsCheckedAgainOnceItsFileChanges) {
     std::ofstream(file) << good;
     EXPECT_TRUE(w.loadSceneNow("S"));
 }
+
+TEST(SceneRefusals, WhatASceneFileHoldsFollowsTheFileAndNeedsNoBuild) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "scenes");
+    const auto file = dir.path() / "scenes/S.json";
+    World w(quietWorld());
+    w.service<AssetStore>().open(dir.path());
+    std::ofstream(file) << R"({"objects": [{"name": "A", "children": [
+        {"name": "B", "components": [{"type": "Probe"}]}]}]})";
+    struct Ask {
+        const char* type;
+        bool holds;
+    };
+    for (const Ask& ask : {Ask{"Probe", true}, Ask{"Component", true}, Ask{"DriverProbe", false},
+                           Ask{"NoSuchType", false}})
+        EXPECT_EQ(w.sceneHolds("S", ask.type), ask.holds) << ask.type;
+    EXPECT_FALSE(w.sceneHolds("Missing", "Probe"));
+
+    // Asked again after each change of the file: a held answer is not kept past it.
+    std::ofstream(file) << R"({"objects": [{"name": "A"}]})";
+    EXPECT_FALSE(w.sceneHolds("S", "Probe"));
+    std::ofstream(file) << R"({"objects": [{"name": "A", "components": [{"type": "Probe"},
+        {"type": "Nothing"}]}]})";
+    EXPECT_FALSE(w.sceneHolds("S", "Probe"));  // refused
+    std::ofstream(file) << R"({"objects": [{"name": "C", "components": [{"type": "Probe"}]}]})";
+    EXPECT_TRUE(w.sceneHolds("S", "Probe"));
+    EXPECT_TRUE(w.roots().empty());  // nothing was built in the world itself
+    ASSERT_TRUE(w.loadSceneNow("S"));
+    EXPECT_EQ(w.roots().at(0)->name(), "C");
+}

@@ -43,6 +43,35 @@ TEST(FixedStepTween, FrozenAtTimeScaleZero) {
     EXPECT_EQ(o.transform().position().x, 0.f);
 }
 
+// The frame's pass is skipped while every tween steps with physics; a tween moved to the frame's
+// clock, or made on it after the others were freed, must still play on frames without a step.
+TEST(FixedStepTween, AFrameClockTweenAmongPhysicsOnesPlaysOnEveryFrame) {
+    PhysicsScene s;
+    auto& a = s.object("A", {0, 0, 0});
+    auto& b = s.object("B", {0, 0, 0});
+    auto& c = s.object("C", {0, 0, 0});
+    const float tenth = engine::Time::kFixedDelta / 10;  // frames too short for a physics step
+    tw::moveX(a.transform(), 1, 1).setEase(tw::Ease::Linear).setTimeMode(tw::TimeMode::Fixed);
+    auto switched = tw::moveX(b.transform(), 1, 1)
+                        .setEase(tw::Ease::Linear)
+                        .setTimeMode(tw::TimeMode::Fixed)
+                        .setTimeMode(tw::TimeMode::Game);
+    tw::moveX(c.transform(), 1, tenth).setTimeMode(tw::TimeMode::Real);  // done and freed at once
+    s.world.frame(tenth);
+    s.world.frame(tenth);
+    EXPECT_EQ(c.transform().position().x, 1.f);
+    EXPECT_EQ(a.transform().position().x, 0.f);
+    const float bx = b.transform().position().x;
+    EXPECT_GT(bx, 0.f);
+    switched.setTimeMode(tw::TimeMode::Fixed);
+    s.world.frame(tenth);
+    EXPECT_EQ(b.transform().position().x, bx);  // on the physics clock now: waits for a step
+    tw::moveY(a.transform(), 1, 1).setTimeMode(tw::TimeMode::Game);
+    s.world.frame(tenth);
+    s.world.frame(tenth);
+    EXPECT_GT(a.transform().position().y, 0.f);
+}
+
 TEST(TweenReplay, StartsAgainFromWhereTheTargetIsNowWithItsNewLength) {
     PhysicsScene s;
     auto& o = s.object("O", {0, 0, 0});
