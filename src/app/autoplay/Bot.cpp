@@ -60,10 +60,6 @@ Pace paceOf(Skill skill) {
 
 }  // namespace
 
-const char* skillName(Skill skill) {
-    return skill == Skill::Good ? "good" : "casual";
-}
-
 Bot::Bot(engine::Driver& driver, Skill skill, std::uint64_t seed, InputLog* record)
     : driver_(driver), skill_(skill), random_(seed), record_(record) {
     // A walker's reward is credited only when it is killed: the count a player sees in coins.

@@ -43,6 +43,12 @@ std::string runsCsv(const std::vector<LevelResult>& rows) {
 std::string summaryMarkdown(const std::vector<LevelResult>& rows) {
     std::map<int, std::map<std::string, std::vector<const LevelResult*>>> byLevel;
     for (const LevelResult& r : rows) byLevel[r.level][skillName(r.skill)].push_back(&r);
+    // A skill whose runs all gave up before a level still gets its line there: "no run got
+    // here" is the finding, and a table without the line would read as not measured.
+    std::map<std::string, bool> skills;
+    for (const LevelResult& r : rows) skills[skillName(r.skill)] = true;
+    for (auto& [level, bySkill] : byLevel)
+        for (const auto& [skill, seen] : skills) bySkill[skill];
     std::string out = "# Autoplay summary\n";
     if (byLevel.empty()) out += "\nNo level was played.\n";
     for (const auto& [level, bySkill] : byLevel) {
@@ -54,6 +60,10 @@ std::string summaryMarkdown(const std::vector<LevelResult>& rows) {
             "median coins earned |\n";
         out += "|---|---:|---:|---:|---:|---:|\n";
         for (const auto& [skill, played] : bySkill) {
+            if (played.empty()) {
+                out += "| " + skill + " | 0 | no run got here | - | - | - |\n";
+                continue;
+            }
             std::vector<double> times, earned;
             int wins = 0;
             for (const LevelResult* r : played) {
