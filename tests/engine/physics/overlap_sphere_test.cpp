@@ -58,6 +58,28 @@ struct FollowCase {
     glm::vec3 center, position, euler, scale, parentScale;
     glm::vec3 inside, outside;  // world points just inside and just outside the volume
 };
+// The case's collider on `o`, not a trigger, at the case's centre.
+engine::Collider& addCollider(PhysicsScene& s, engine::GameObject& o, const FollowCase& c) {
+    engine::Collider* collider = nullptr;
+    switch (c.shape) {
+        case Shape::Sphere:
+            collider = &s.sphere(o, c.size.x, false);
+            break;
+        case Shape::Box:
+            collider = &s.box(o, c.size, false);
+            break;
+        case Shape::Capsule: {
+            auto& cap = o.addComponent<engine::CapsuleCollider>();
+            cap.radius = c.size.x;
+            cap.height = c.size.y;
+            cap.direction = static_cast<int>(c.size.z);
+            collider = &cap;
+            break;
+        }
+    }
+    collider->center = c.center;
+    return *collider;
+}
 }  // namespace
 
 class ColliderFollowsTransform : public ::testing::TestWithParam<FollowCase> {};
@@ -71,24 +93,7 @@ TEST_P(ColliderFollowsTransform, VolumeIsPlacedTurnedAndScaled) {
     o.transform().setPosition(c.position);
     o.transform().setEulerAngles(c.euler);
     o.transform().setLocalScale(c.scale);
-    engine::Collider* collider = nullptr;
-    switch (c.shape) {
-        case Shape::Sphere:
-            collider = &s.sphere(o, c.size.x, false);
-            break;
-        case Shape::Box:
-            collider = &s.box(o, c.size, false);
-            break;
-        case Shape::Capsule: {
-            auto& cap = o.addComponent<engine::CapsuleCollider>();
-            cap.radius = c.size.x;
-            cap.height = c.size.y;
-            cap.direction = static_cast<int>(c.size.z);
-            collider = &cap;
-            break;
-        }
-    }
-    collider->center = c.center;
+    addCollider(s, o, c);
     s.frame();
     EXPECT_EQ(s.physics().OverlapSphere(c.inside, 0.01f).size(), 1u) << "inside";
     EXPECT_TRUE(s.physics().OverlapSphere(c.outside, 0.01f).empty()) << "outside";
@@ -101,25 +106,8 @@ TEST_P(ColliderFollowsTransform, VolumeIsTurnedAndScaledAfterMoves) {
     PhysicsScene s;
     auto& parent = s.object("Parent", {0, 0, 0});
     auto& o = s.world.createObject("Shape", &parent.transform());
-    engine::Collider* collider = nullptr;
-    switch (c.shape) {
-        case Shape::Sphere:
-            collider = &s.sphere(o, c.size.x, false);
-            break;
-        case Shape::Box:
-            collider = &s.box(o, c.size, false);
-            break;
-        case Shape::Capsule: {
-            auto& cap = o.addComponent<engine::CapsuleCollider>();
-            cap.radius = c.size.x;
-            cap.height = c.size.y;
-            cap.direction = static_cast<int>(c.size.z);
-            collider = &cap;
-            break;
-        }
-    }
-    collider->center = c.center;
-    collider->isTrigger = true;  // kept up to date at every step, not only when asked
+    engine::Collider& collider = addCollider(s, o, c);
+    collider.isTrigger = true;  // kept up to date at every step, not only when asked
     s.frame();
     o.transform().setPosition(c.position + glm::vec3(1, 0, 0));
     s.frame();
