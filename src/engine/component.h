@@ -115,6 +115,8 @@ class Component : public Reflected {
     bool destroyed_ = false;  // OnDestroy has run
     static constexpr std::uint8_t kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
     std::uint8_t idleCalls_ = 0;  // frame calls found not overridden
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+    std::uint32_t slot_ = kNoSlot;  // its place in the world's runnable flags, once tracked
 };
 
 template <class T>

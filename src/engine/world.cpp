@@ -40,6 +40,9 @@ World::~World() {
     updaters_.clear();
     fixedUpdaters_.clear();
     lateUpdaters_.clear();
+    slotted_.clear();
+    runnable_.clear();
+    freeSlots_.clear();
     pendingStarts_.clear();
     objects_.clear();
     templates_.clear();
@@ -140,6 +143,7 @@ void World::wakeComponent(Component& c) {
 void World::setComponentLive(Component& c, bool live) {
     if (c.live_ == live) return;
     c.live_ = live;
+    refreshRunnable(c);
     if (live) {
         guarded(log_, c, "OnEnable", [&] { c.OnEnable(); });
         if (c.live_) queueStart(c);
@@ -169,6 +173,7 @@ void World::runPendingStarts() {
             // A component disabled before its turn starts when it is next enabled.
             if (!c->live_ || c->started_ || c->destroyPending_) continue;
             c->started_ = true;
+            refreshRunnable(*c);
             ++startsRun_;
             guarded(log_, *c, "Start", [&] { c->Start(); });
         }
@@ -282,10 +287,12 @@ void World::carryOutDestructions() {
     if (!any) return;
     // Compact once: lists first (they hold plain pointers), then free the objects.
     auto dead = [](const Component* c) { return !c->alive(); };
+    auto deadSlot = [this](std::uint32_t slot) { return !slotted_[slot]->alive(); };
+    std::erase_if(updaters_, deadSlot);
+    std::erase_if(fixedUpdaters_, deadSlot);
+    std::erase_if(lateUpdaters_, deadSlot);
+    releaseSlots();
     std::erase_if(components_, dead);
-    std::erase_if(updaters_, dead);
-    std::erase_if(fixedUpdaters_, dead);
-    std::erase_if(lateUpdaters_, dead);
     std::erase_if(pendingStarts_, dead);
     std::erase_if(rootOrder_, [](const GameObject* o) { return !o->alive(); });
     for (auto& o : objects_)
@@ -633,23 +640,57 @@ void World::runPhysicsSteps() {
 }
 
 void World::track(Component* c) {
+    std::uint32_t slot = 0;
+    if (freeSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(slotted_.size());
+        slotted_.push_back(c);
+        runnable_.push_back(0);
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        slotted_[slot] = c;
+    }
+    c->slot_ = slot;
+    refreshRunnable(*c);
     components_.push_back(c);
-    updaters_.push_back(c);
-    fixedUpdaters_.push_back(c);
-    lateUpdaters_.push_back(c);
+    updaters_.push_back(slot);
+    fixedUpdaters_.push_back(slot);
+    lateUpdaters_.push_back(slot);
 }
 
-void World::callEachLive(const char* what, std::vector<Component*>& list, std::uint8_t idleBit,
+void World::releaseSlots() {
+    for (Component* c : components_) {
+        if (c->alive()) continue;
+        slotted_[c->slot_] = nullptr;
+        runnable_[c->slot_] = 0;
+        freeSlots_.push_back(c->slot_);
+        c->slot_ = Component::kNoSlot;
+    }
+}
+
+void World::callEachLive(const char* what, std::vector<std::uint32_t>& list, std::uint8_t idleBit,
                          void (Component::*call)()) {
     // Components added during the pass wait for the next one. The list is compacted as it is
     // walked: a call may append to it (so indices, not iterators), never shorten it, since
-    // destructions wait for the end of the frame.
+    // destructions wait for the end of the frame. The runnable flag is read at each entry's
+    // turn, so a component woken or put to sleep by an earlier call is seen as it is now. Only a
+    // call can show that it is not overridden, so one that did not run keeps its place.
     const std::size_t n = list.size();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c->live_ && c->started_) guarded(log_, *c, what, [&] { (c->*call)(); });
-        if (!(c->idleCalls_ & idleBit)) list[kept++] = c;
+    std::size_t i = 0;
+    while (i < n) {
+        // The run of entries that cannot be called is walked through plain pointers: no call
+        // happens in it, so neither array can move under it.
+        {
+            std::uint32_t* slots = list.data();
+            const std::uint8_t* runnable = runnable_.data();
+            while (i < n && !runnable[slots[i]]) slots[kept++] = slots[i++];
+        }
+        if (i == n) break;
+        const std::uint32_t slot = list[i++];
+        Component* c = slotted_[slot];
+        guarded(log_, *c, what, [&] { (c->*call)(); });
+        if (!(c->idleCalls_ & idleBit)) list[kept++] = slot;
     }
     if (kept < n)
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),

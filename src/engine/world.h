@@ -226,6 +226,9 @@ class World {
     void refreshActive(GameObject& object);  // recompute the subtree's active flags and wake/sleep
     void wakeComponent(Component& c);
     void setComponentLive(Component& c, bool live);
+    void refreshRunnable(const Component& c) {
+        if (c.slot_ != Component::kNoSlot) runnable_[c.slot_] = c.live_ && c.started_;
+    }
     void queueStart(Component& c);
     void runPendingStarts();
     void advanceTime(float realDelta);
@@ -236,8 +239,9 @@ class World {
     // in creation order; an exception is logged against the component and the pass goes on.
     // Components found not to override the call (`idleBit`) leave the list as it is walked.
     void track(Component* c);  // a new live-world component joins the store and the call lists
-    void callEachLive(const char* what, std::vector<Component*>& list, std::uint8_t idleBit,
+    void callEachLive(const char* what, std::vector<std::uint32_t>& list, std::uint8_t idleBit,
                       void (Component::*call)());
+    void releaseSlots();  // frees the slots of the components about to leave the store
     // Runs `hook` on the system in `slot`, if the world has one.
     template <class F>
     void runSystem(FrameSlot slot, F&& hook) {
@@ -265,8 +269,14 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> rootOrder_;                // roots in order, survivors included
     std::vector<Component*> components_;                // every component, creation order
-    // The components each frame call may still reach, creation order (subsets of components_).
-    std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_;
+    // Every tracked component has a slot; slot-indexed, so a frame call's walk reads one small
+    // array to skip what cannot run (inactive pooled objects are most of a scene) instead of
+    // touching each component.
+    std::vector<Component*> slotted_;
+    std::vector<std::uint8_t> runnable_;  // live and started
+    std::vector<std::uint32_t> freeSlots_;
+    // The slots each frame call may still reach, creation order (subsets of components_).
+    std::vector<std::uint32_t> updaters_, fixedUpdaters_, lateUpdaters_;
     std::vector<Component*> pendingStarts_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;

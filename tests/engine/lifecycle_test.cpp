@@ -287,3 +287,42 @@ TEST(Assertions, AFailedAssertionThrowsNamingTheConditionAndTheFile) {
     }
 }
 #endif
+
+// What an Update changes in its own pass reaches the components after it in that pass, and a
+// component made after a destruction still runs after the older ones.
+TEST(Lifecycle, ChangesMadeDuringAnUpdatePassReachLaterComponentsInThatPass) {
+    World w(quietWorld());
+    Journal j;
+    auto& a = w.createObject("A");
+    auto& b = w.createObject("B");
+    auto& c = w.createObject("C");
+    auto& d = w.createObject("D");
+    Probe& pa = probe(a, j, "a");
+    probe(b, j, "b");
+    probe(c, j, "c");
+    Probe& pd = probe(d, j, "d");
+    w.frame(0.1f);
+    j.clear();
+    c.setActive(false);  // pooled: started, then put away
+    w.frame(0.1f);
+    EXPECT_EQ(only(j, "Update"), (std::vector<std::string>{"a:Update", "b:Update", "d:Update"}))
+        << "c skipped while inactive";
+
+    j.clear();
+    pa.onUpdate = [&](Probe& self) {
+        if (self.counter++ > 0) return;
+        pd.setEnabled(false);
+        c.setActive(true);
+        w.destroy(b);
+    };
+    w.frame(0.1f);
+    EXPECT_EQ(only(j, "Update"), (std::vector<std::string>{"a:Update", "b:Update", "c:Update"}))
+        << "b runs out its frame, c runs again in the pass that woke it, d not once disabled";
+
+    j.clear();
+    probe(w.createObject("E"), j, "e");
+    pd.setEnabled(true);
+    w.frame(0.1f);
+    EXPECT_EQ(only(j, "Update"),
+              (std::vector<std::string>{"a:Update", "c:Update", "d:Update", "e:Update"}));
+}
