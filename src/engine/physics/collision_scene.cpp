@@ -246,6 +246,17 @@ struct PairGather : btDbvt::ICollide {
     }
 };
 
+// Tests one trigger against each solid leaf its box meets, the solid first as in the tree walk.
+struct TriggerGather : btDbvt::ICollide {
+    std::vector<std::pair<Collider*, Collider*>>& out;
+    const ColliderProxy* trigger = nullptr;
+    explicit TriggerGather(std::vector<std::pair<Collider*, Collider*>>& o) : out(o) {}
+    void Process(const btDbvtNode* leaf) override {
+        const auto* solid = static_cast<const ColliderProxy*>(leaf->data);
+        if (touching(*solid, *trigger)) out.emplace_back(solid->owner, trigger->owner);
+    }
+};
+
 }  // namespace
 
 CollisionScene::CollisionScene() = default;
@@ -272,7 +283,7 @@ void CollisionScene::mirror(const ColliderProxy& p) {
     e.local = p.local;
     e.bucket = p.bucket;
     e.trigger = p.trigger;
-    e.settled = (p.leaf || p.parkedAt >= 0) && !p.stale;
+    e.settled = (p.leaf || p.parkedAt >= 0 || p.looseAt >= 0) && !p.stale;
     e.parked = p.parkedAt >= 0;
 }
 
@@ -291,6 +302,16 @@ btDbvt& CollisionScene::treeOf(const ColliderProxy& p) {
 void CollisionScene::insert(ColliderProxy& p, Collider& c) {
     p.trigger = c.isTrigger;
     p.bucket = bucketOf(c.gameObject().layer());
+    if (p.trigger && !((treedTriggers_ >> p.bucket) & 1u)) {
+        auto& list = loose_[static_cast<std::size_t>(p.bucket)];
+        p.looseAt = static_cast<int>(list.size());
+        list.push_back(&p);
+        return;
+    }
+    insertLeaf(p);
+}
+
+void CollisionScene::insertLeaf(ColliderProxy& p) {
     btDbvtVolume bounds = boundsOf(p.volume);
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
     p.leaf = treeOf(p).insert(bounds, &p);
@@ -307,6 +328,7 @@ void CollisionScene::remove(Collider& c) {
     if (!c.proxy_) return;
     ColliderProxy& p = *c.proxy_;
     unpark(p);
+    unloose(p);
     removeLeaf(p);
     if (p.entry < 0) return;
     entries_[static_cast<std::size_t>(p.entry)] = entries_.back();
@@ -316,11 +338,55 @@ void CollisionScene::remove(Collider& c) {
 }
 
 void CollisionScene::planStep(const Sees& sees) {
+    settleTriggerTrees(sees);
     std::uint64_t needed = 0;
     for (int a = 0; a < kBuckets; ++a)
-        if (buckets_[static_cast<std::size_t>(a)].triggers.m_root)
+        if (buckets_[static_cast<std::size_t>(a)].triggers.m_root ||
+            !loose_[static_cast<std::size_t>(a)].empty())
             needed |= sees[static_cast<std::size_t>(a)];
     walkedSolids_ = needed;
+}
+
+void CollisionScene::settleTriggerTrees(const Sees& sees) {
+    std::uint64_t held = 0, seen = 0;
+    for (int a = 0; a < kBuckets; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        if (buckets_[i].triggers.m_root || !loose_[i].empty()) {
+            held |= 1ull << a;
+            seen |= sees[i];
+        }
+    }
+    const std::uint64_t gained = seen & ~treedTriggers_ & held;
+    const std::uint64_t lost = treedTriggers_ & ~seen & held;
+    treedTriggers_ = seen;
+    for (int a = 0; a < kBuckets; ++a) {
+        if (!((gained >> a) & 1u)) continue;
+        auto& list = loose_[static_cast<std::size_t>(a)];
+        while (!list.empty()) {
+            ColliderProxy& p = *list.back();
+            unloose(p);
+            insertLeaf(p);
+        }
+    }
+    if (!lost) return;
+    for (Entry& e : entries_) {
+        ColliderProxy& p = *e.proxy;
+        if (!p.leaf || !p.trigger || !((lost >> p.bucket) & 1u)) continue;
+        removeLeaf(p);
+        auto& list = loose_[static_cast<std::size_t>(p.bucket)];
+        p.looseAt = static_cast<int>(list.size());
+        list.push_back(&p);
+    }
+}
+
+void CollisionScene::unloose(ColliderProxy& p) {
+    if (p.looseAt < 0) return;
+    auto& list = loose_[static_cast<std::size_t>(p.bucket)];
+    ColliderProxy* last = list.back();
+    list[static_cast<std::size_t>(p.looseAt)] = last;
+    last->looseAt = p.looseAt;
+    list.pop_back();
+    p.looseAt = -1;
 }
 
 void CollisionScene::syncAll() {
@@ -351,6 +417,7 @@ void CollisionScene::park(ColliderProxy& p, int bucket) {
         treeOf(p).remove(p.leaf);
         p.leaf = nullptr;
     }
+    unloose(p);
     if (p.parkedAt >= 0 && p.bucket != bucket) unpark(p);
     p.trigger = false;
     p.bucket = bucket;
@@ -389,7 +456,8 @@ void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderS
     unpark(p);
     // Nothing but the place changed, and the leaf stays in its tree: the entry needs only the
     // new version.
-    bool quiet = !p.stale && p.leaf && c.isTrigger == p.trigger && bucket == p.bucket;
+    bool quiet =
+        !p.stale && (p.leaf || p.looseAt >= 0) && c.isTrigger == p.trigger && bucket == p.bucket;
 
     // Most moves change the position alone: the volume then follows without being rebuilt. (The
     // entry's copy of the fields is the proxy's, on a line the walk has read already.)
@@ -409,10 +477,13 @@ void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderS
     p.stale = false;
 
     // A collider that turned trigger or changed layer moves to the trees it now belongs in.
-    if (p.leaf && (c.isTrigger != p.trigger || bucket != p.bucket)) removeLeaf(p);
-    if (!p.leaf) {
+    if ((p.leaf || p.looseAt >= 0) && (c.isTrigger != p.trigger || bucket != p.bucket)) {
+        removeLeaf(p);
+        unloose(p);
+    }
+    if (!p.leaf && p.looseAt < 0) {
         insert(p, c);
-    } else {
+    } else if (p.leaf) {
         // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
         // now and then; a jump (a respawn) is not taken for a motion.
         btDbvtVolume bounds = boundsOf(p.volume);
@@ -442,6 +513,7 @@ void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::v
 
 void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out) {
     out.clear();
+    settleTriggerTrees(sees);  // a sync may have brought triggers to a new layer
     for (Bucket& b : buckets_) {
         if (b.solids.m_root) b.solids.optimizeIncremental(1 + b.solids.m_leaves / 100);
         if (b.triggers.m_root) b.triggers.optimizeIncremental(1 + b.triggers.m_leaves / 100);
@@ -450,6 +522,22 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
     // the other tree from its root every time. Triggers against triggers: each pair of buckets
     // once, the bucket with itself included.
     PairGather gather(out);
+    TriggerGather each(out);
+    for (int a = 0; a < kBuckets; ++a) {
+        const auto& loose = loose_[static_cast<std::size_t>(a)];
+        if (loose.empty()) continue;
+        const std::uint64_t seen = sees[static_cast<std::size_t>(a)];
+        for (int b = 0; b < kBuckets; ++b) {
+            if (!((seen >> b) & 1u)) continue;
+            catchUp(b);
+            const btDbvt& solids = buckets_[static_cast<std::size_t>(b)].solids;
+            if (!solids.m_root) continue;
+            for (const ColliderProxy* p : loose) {
+                each.trigger = p;
+                solids.collideTVNoStackAlloc(solids.m_root, boundsOf(p->volume), stack_, each);
+            }
+        }
+    }
     for (int a = 0; a < kBuckets; ++a) {
         btDbvt& triggers = buckets_[static_cast<std::size_t>(a)].triggers;
         if (!triggers.m_root) continue;
@@ -483,9 +571,13 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
         }
     };
     for (int b = 0; b < kBuckets; ++b) catchUp(b);
-    for (const Bucket& b : buckets_) {
-        if (b.solids.m_root) test(b.solids);
-        if (triggers && b.triggers.m_root) test(b.triggers);
+    for (std::size_t b = 0; b < buckets_.size(); ++b) {
+        if (buckets_[b].solids.m_root) test(buckets_[b].solids);
+        if (!triggers) continue;
+        if (buckets_[b].triggers.m_root) test(buckets_[b].triggers);
+        for (const ColliderProxy* c : loose_[b])
+            if (boundsOverlap(probe, c->volume) && touchingSphere(center, radius, c->volume))
+                out.push_back(c->owner);
     }
 }
 

@@ -41,6 +41,7 @@ struct ColliderProxy {
     // versions start at 1).
     std::uint64_t turns = 0;
     int parkedAt = -1;  // out of its tree, in the parked list of its bucket at this place
+    int looseAt = -1;   // a trigger kept out of trees, in its bucket's loose list at this place
     int bucket = -1;    // the layer whose trees hold the leaf
     int entry = -1;     // its place in the scene's walk while registered
     bool trigger = false;
@@ -78,7 +79,8 @@ class CollisionScene {
     void add(Collider& c);
     void remove(Collider& c);
     // Which solid trees this step's walk reads (those seen by a layer holding triggers), so that
-    // sync can leave the others be; before the step's syncs.
+    // sync can leave the others be, and which layers' triggers another layer's triggers see, so
+    // that only those keep a trigger tree; before the step's syncs.
     void planStep(const Sees& sees);
     // Brings every volume up to date with its collider's transform and fields; cheap for those
     // where nothing changed. A solid whose tree the step does not read is taken out of it
@@ -116,6 +118,7 @@ class CollisionScene {
         btDbvt triggers;
     };
     void insert(ColliderProxy& p, Collider& c);
+    void insertLeaf(ColliderProxy& p);  // into the tree of its kind and bucket
     void removeLeaf(ColliderProxy& p);
     void sync(Entry& e);
     // Copies what the walk compares from the proxy into its entry.
@@ -125,6 +128,10 @@ class CollisionScene {
     void syncNow(Collider& c, std::uint64_t version, const ColliderShape& local, int bucket);
     void park(ColliderProxy& p, int bucket);
     void unpark(ColliderProxy& p);
+    void unloose(ColliderProxy& p);
+    // Gives a trigger tree to the buckets whose triggers some triggers see, and takes it from
+    // the others: their triggers, kept loose, each ask the solid trees they see on their own.
+    void settleTriggerTrees(const Sees& sees);
     // Puts every parked solid of the bucket back into its tree, up to date.
     void catchUp(int bucket);
     btDbvt& treeOf(const ColliderProxy& p);
@@ -134,6 +141,9 @@ class CollisionScene {
     std::vector<Entry> entries_;
     // Solids taken out of trees no walk reads, per bucket, to be put back when one does.
     std::array<std::vector<ColliderProxy*>, kBuckets> parked_;
+    // Triggers of buckets without a trigger tree, per bucket. Their volumes are kept up to date.
+    std::array<std::vector<ColliderProxy*>, kBuckets> loose_;
+    std::uint64_t treedTriggers_ = ~0ull;     // buckets whose triggers are kept in a tree
     std::uint64_t walkedSolids_ = ~0ull;      // until planned, every tree is kept up to date
     btNodeStack stack_;                       // reused by the tree walks
     std::vector<ColliderProxy*> candidates_;  // likewise

@@ -1,5 +1,6 @@
 // The layer pairing matrix: which layers' colliders pair, changes of layer at run time, and solids
-// on layers nobody looks at being where they are when a trigger or a query starts looking.
+// on layers nobody looks at being where they are when a trigger or a query starts looking, and
+// triggers meeting triggers as the layers that hold triggers come and go.
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_fixture.h"
@@ -79,4 +80,29 @@ TEST(LayerCollision, UnwatchedSolidsAreFoundWhereTheyAreNow) {
     EXPECT_TRUE(s.physics().OverlapSphere({-10, 0, 0}, 0.5f).empty());
     s.physics().setLayerCollision(kWalls, kWalkers, true);
     EXPECT_EQ(s.frame(), (Calls{"walker:Enter(Gate)"}));
+}
+
+TEST(LayerCollision, TriggersMeetTriggersOnlyWhileSomeTriggerSeesThem) {
+    // Shots see no shots: they meet walkers, and walls' triggers once a wall holds one.
+    PhysicsScene s;
+    s.physics().setLayerCollision(kShots, kShots, false);
+    auto& shot = s.object("Shot", {0, 0, 0}, Body::Kinematic);
+    shot.setLayer(kShots);
+    s.sphere(shot, 0.3f, true);
+    s.record(shot, "shot");
+    s.walker("Walker", {0, 0, 0}).setLayer(kWalkers);
+    EXPECT_EQ(s.frame(), (Calls{"shot:Enter(Walker)"}));
+
+    auto& gate = s.object("Gate", {0, 0, 0});
+    gate.setLayer(kWalls);
+    s.box(gate, {1, 1, 1}, true);
+    EXPECT_EQ(s.frame(), (Calls{"shot:Stay(Walker)", "shot:Enter(Gate)"}));
+    s.physics().setLayerCollision(kWalls, kShots, false);
+    EXPECT_EQ(s.frame(), (Calls{"shot:Stay(Walker)", "shot:Exit(Gate)"}));
+    EXPECT_EQ(s.physics().OverlapSphere({0, 0, 0}, 0.1f).size(), 3u);
+
+    shot.transform().setPosition({5, 0, 0});
+    EXPECT_EQ(s.frame(), (Calls{"shot:Exit(Walker)"}));
+    EXPECT_EQ(s.physics().OverlapSphere({5, 0, 0}, 0.1f).size(), 1u);
+    EXPECT_EQ(s.physics().OverlapSphere({0, 0, 0}, 0.1f).size(), 2u);
 }
