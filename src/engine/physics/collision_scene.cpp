@@ -257,6 +257,15 @@ struct TriggerGather : btDbvt::ICollide {
     }
 };
 
+// Takes p out of a list it keeps its place in (`at`), the last entry filling the gap.
+void leaveList(std::vector<ColliderProxy*>& list, ColliderProxy& p, int ColliderProxy::*at) {
+    ColliderProxy* last = list.back();
+    list[static_cast<std::size_t>(p.*at)] = last;
+    last->*at = p.*at;
+    list.pop_back();
+    p.*at = -1;
+}
+
 }  // namespace
 
 CollisionScene::CollisionScene() = default;
@@ -380,13 +389,8 @@ void CollisionScene::settleTriggerTrees(const Sees& sees) {
 }
 
 void CollisionScene::unloose(ColliderProxy& p) {
-    if (p.looseAt < 0) return;
-    auto& list = loose_[static_cast<std::size_t>(p.bucket)];
-    ColliderProxy* last = list.back();
-    list[static_cast<std::size_t>(p.looseAt)] = last;
-    last->looseAt = p.looseAt;
-    list.pop_back();
-    p.looseAt = -1;
+    if (p.looseAt >= 0)
+        leaveList(loose_[static_cast<std::size_t>(p.bucket)], p, &ColliderProxy::looseAt);
 }
 
 void CollisionScene::syncAll() {
@@ -429,13 +433,8 @@ void CollisionScene::park(ColliderProxy& p, int bucket) {
 }
 
 void CollisionScene::unpark(ColliderProxy& p) {
-    if (p.parkedAt < 0) return;
-    auto& list = parked_[static_cast<std::size_t>(p.bucket)];
-    ColliderProxy* last = list.back();
-    list[static_cast<std::size_t>(p.parkedAt)] = last;
-    last->parkedAt = p.parkedAt;
-    list.pop_back();
-    p.parkedAt = -1;
+    if (p.parkedAt >= 0)
+        leaveList(parked_[static_cast<std::size_t>(p.bucket)], p, &ColliderProxy::parkedAt);
 }
 
 void CollisionScene::catchUp(int bucket) {
