@@ -421,10 +421,10 @@ GameObject& World::instantiate(const GameObject& original, const glm::vec3& posi
 
 std::vector<GameObject*> World::roots() const {
     std::vector<GameObject*> out;
-    for (GameObject* o : rootOrder_)
-        if (!o->survives_) out.push_back(o);
-    for (GameObject* o : rootOrder_)
-        if (o->survives_) out.push_back(o);
+    visitRoots([&out](GameObject* o) {
+        out.push_back(o);
+        return true;
+    });
     return out;
 }
 
