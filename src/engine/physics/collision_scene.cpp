@@ -437,6 +437,8 @@ void CollisionScene::syncAll() {
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
+            __builtin_prefetch(&next.fat);
+            __builtin_prefetch(&next.volume.hi);
             __builtin_prefetch(&next.collider->center);
             __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + sizeof(Collider));
             __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
@@ -584,8 +586,11 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
             catchUp(b);
             const btDbvt& solids = buckets_[static_cast<std::size_t>(b)].solids;
             if (!solids.m_root) continue;
-            for (const int i : loose) {
-                each.trigger = &entries_[static_cast<std::size_t>(i)];
+            for (std::size_t k = 0; k < loose.size(); ++k) {
+                // Loose triggers lie anywhere in the walk: the next ones are asked for ahead.
+                if (k + 4 < loose.size())
+                    __builtin_prefetch(&entries_[static_cast<std::size_t>(loose[k + 4])].volume);
+                each.trigger = &entries_[static_cast<std::size_t>(loose[k])];
                 solids.collideTVNoStackAlloc(solids.m_root, boundsOf(each.trigger->volume), stack_,
                                              each);
             }
