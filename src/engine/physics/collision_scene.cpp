@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -14,6 +15,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -304,6 +308,12 @@ void CollisionScene::add(Collider& c) {
     e.proxy = &p;
     e.transform = p.transform;
     e.object = &c.gameObject();
+    if (typeid(c) == typeid(SphereCollider))
+        e.fields = Fields::Sphere;
+    else if (typeid(c) == typeid(CapsuleCollider))
+        e.fields = Fields::Capsule;
+    else if (typeid(c) == typeid(BoxCollider))
+        e.fields = Fields::Box;
     sync(e);
 }
 
@@ -419,18 +429,18 @@ void CollisionScene::unloose(Entry& e) {
 void CollisionScene::syncAll() {
     // The walk's entries come in one after another, but the objects they name lie apart: asking
     // for those a few entries ahead lets their loads overlap instead of waiting on each in turn.
-    // Asked for: the collider's virtual table, its own fields and those of its kind after them,
-    // the transform's fields after the component's, the object's layer a little short of two
-    // lines in. Hints only: a line guessed wrong costs one needless fetch.
+    // Asked for: the collider's own fields and those of its kind after them, the transform's
+    // fields after the component's, the object's layer a little short of two lines in. Hints
+    // only: a line guessed wrong costs one needless fetch.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = entries_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
-            const auto* c = reinterpret_cast<const char*>(next.collider);
-            __builtin_prefetch(c);
+            __builtin_prefetch(&next.fat);
+            __builtin_prefetch(&next.volume.hi);
             __builtin_prefetch(&next.collider->center);
-            __builtin_prefetch(c + sizeof(Collider));
+            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + sizeof(Collider));
             __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
             __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 120);
         }
@@ -438,10 +448,25 @@ void CollisionScene::syncAll() {
     }
 }
 
+ColliderShape CollisionScene::fieldsOf(const Entry& e) {
+    const Collider& c = *e.collider;
+    switch (e.fields) {
+        case Fields::Sphere:
+            return static_cast<const SphereCollider&>(c).SphereCollider::shape();
+        case Fields::Capsule:
+            return static_cast<const CapsuleCollider&>(c).CapsuleCollider::shape();
+        case Fields::Box:
+            return static_cast<const BoxCollider&>(c).BoxCollider::shape();
+        case Fields::Virtual:
+            break;
+    }
+    return c.shape();
+}
+
 void CollisionScene::sync(Entry& e) {
     const std::uint64_t version = e.transform->worldVersion();
     Collider& c = *e.collider;
-    const ColliderShape local = c.shape();
+    const ColliderShape local = fieldsOf(e);
     const int bucket = bucketOf(e.object->layer());
     const bool held = e.leaf || e.parkedAt >= 0 || e.looseAt >= 0;
     if (held && !e.stale && c.isTrigger == e.trigger && bucket == e.bucket &&
@@ -482,7 +507,7 @@ void CollisionScene::catchUp(int bucket) {
 }
 
 void CollisionScene::syncNow(Entry& e) {
-    syncNow(e, e.transform->worldVersion(), e.collider->shape(), bucketOf(e.object->layer()));
+    syncNow(e, e.transform->worldVersion(), fieldsOf(e), bucketOf(e.object->layer()));
 }
 
 void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShape& local,
@@ -561,8 +586,11 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
             catchUp(b);
             const btDbvt& solids = buckets_[static_cast<std::size_t>(b)].solids;
             if (!solids.m_root) continue;
-            for (const int i : loose) {
-                each.trigger = &entries_[static_cast<std::size_t>(i)];
+            for (std::size_t k = 0; k < loose.size(); ++k) {
+                // Loose triggers lie anywhere in the walk: the next ones are asked for ahead.
+                if (k + 4 < loose.size())
+                    __builtin_prefetch(&entries_[static_cast<std::size_t>(loose[k + 4])].volume);
+                each.trigger = &entries_[static_cast<std::size_t>(loose[k])];
                 solids.collideTVNoStackAlloc(solids.m_root, boundsOf(each.trigger->volume), stack_,
                                              each);
             }

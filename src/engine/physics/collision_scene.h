@@ -89,6 +89,9 @@ class CollisionScene {
                        std::vector<Collider*>& out);
 
   private:
+    // Where a collider's fields are read from: told apart once, so that the walk reads the
+    // fields of the kinds it knows without going through the collider's virtual table.
+    enum class Fields : std::uint8_t { Virtual, Sphere, Capsule, Box };
     // One registered collider as the per-step walk reads and writes it, in one array walked in
     // order: the volumes come in side by side, and the objects pointed at are fetched ahead
     // rather than one after another. Tree leaves, parked and loose lists name entries by index.
@@ -105,7 +108,8 @@ class CollisionScene {
         int parkedAt = -1;    // out of its tree, in the parked list of its bucket at this place
         int looseAt = -1;     // a trigger kept out of trees, in its bucket's loose list here
         bool trigger = false;
-        bool stale = true;           // rebuild the volume at the next sync, whatever it compares
+        bool stale = true;  // rebuild the volume at the next sync, whatever it compares
+        Fields fields = Fields::Virtual;
         btDbvtNode* leaf = nullptr;  // in the tree of its kind and bucket
         btDbvtVolume fat;  // the leaf's box, kept here so that a stay inside it reads no node
         glm::vec3 lastCenter{0};  // where the volume was at the previous change
@@ -119,6 +123,7 @@ class CollisionScene {
     void insertLeaf(Entry& e);  // into the tree of its kind and bucket
     void removeLeaf(Entry& e);
     void sync(Entry& e);
+    static ColliderShape fieldsOf(const Entry& e);
     void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
     void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, int bucket);
