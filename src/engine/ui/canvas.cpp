@@ -102,7 +102,19 @@ void Canvas::Awake() {
     if (!getComponent<RectTransform>()) gameObject().addComponent<RectTransform>();
     // Not fitted here: a canvas made in code gets its render mode after it wakes. The layout
     // pass fits it before anything reads it.
-    world().system<UiEvents>().track(*this);
+    UiEvents& ui = world().system<UiEvents>();
+    ui.track(*this);
+    ui.graphicsChanged();
+}
+
+void Canvas::OnEnable() {
+    world().system<UiEvents>().graphicsChanged();
+}
+void Canvas::OnDisable() {
+    world().system<UiEvents>().graphicsChanged();
+}
+void Canvas::OnDestroy() {
+    world().system<UiEvents>().graphicsChanged();
 }
 
 }  // namespace engine

@@ -58,6 +58,10 @@ class Canvas : public Component {
     void fitScreen(glm::vec2 screen);
 
     void Awake() override;
+    // What a raycaster's walk lists depends on which canvases there are and which are on.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -47,4 +47,12 @@ void Graphic::Awake() {
     world().system<UiEvents>();
 }
 
+void Graphic::OnEnable() {
+    world().system<UiEvents>().graphicsChanged();
+}
+
+void Graphic::OnDisable() {
+    world().system<UiEvents>().graphicsChanged();
+}
+
 }  // namespace engine

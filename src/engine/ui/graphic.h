@@ -31,6 +31,9 @@ class Graphic : public Component {
     Button* tintingButton() const;
 
     void Awake() override;
+    // A raycaster's list of graphics is kept until one starts or stops drawing.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // What the drawing helper shows; each graphic kind says which it is.
     virtual const char* kind() const = 0;

@@ -22,7 +22,13 @@ void GraphicRaycaster::Reflect(TypeBuilder<GraphicRaycaster>& t) {
 }
 
 void GraphicRaycaster::Awake() {
-    world().system<UiEvents>().track(*this);
+    UiEvents& ui = world().system<UiEvents>();
+    ui.track(*this);
+    ui.graphicsChanged();  // a nested canvas's raycaster takes its graphics over
+}
+
+void GraphicRaycaster::OnDestroy() {
+    world().system<UiEvents>().graphicsChanged();
 }
 
 Canvas* GraphicRaycaster::canvas() const {
@@ -48,7 +54,12 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData,
 
     std::vector<RaycastResult>& hits = hits_;
     hits.clear();
-    canvasGraphics(root, graphics_);
+    const std::uint64_t version = world().system<UiEvents>().graphicsVersion();
+    if (walkedRoot_ != &root || walkedVersion_ != version || !sameShape(shape_)) {
+        canvasGraphics(root, graphics_, shape_);
+        walkedRoot_ = &root;
+        walkedVersion_ = version;
+    }
     for (const CanvasGraphic& cg : graphics_) {
         Graphic& g = *cg.graphic;
         if (cg.owner != this || !g.raycastTarget) continue;
@@ -76,8 +87,7 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData,
         return a.depth > b.depth;
     });
     results.insert(results.end(), hits.begin(), hits.end());
-    hits.clear();  // only the storage is kept, nothing that points into the scene
-    graphics_.clear();
+    hits.clear();
 }
 
 std::vector<RaycastResult> GraphicRaycaster::raycast(glm::vec2 screenPoint) const {

@@ -4,6 +4,7 @@
 // are never hit. World-space canvases are hit through their canvas's camera.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -35,10 +36,16 @@ class GraphicRaycaster : public Component {
     Camera* eventCamera() const;
 
     void Awake() override;
+    void OnDestroy() override;
 
   private:
-    // Storage kept between raycasts, which a pointer asks for on every frame it moves.
+    // The root's graphics as last walked, kept while the UI's graphics version and the tree's
+    // shape stay as they were (a pointer asks on every frame it moves, and most frames change
+    // neither). Nothing in them is read before both are checked.
     mutable std::vector<CanvasGraphic> graphics_;
+    mutable CanvasShape shape_;
+    mutable const Canvas* walkedRoot_ = nullptr;  // for comparison only
+    mutable std::uint64_t walkedVersion_ = 0;
     mutable std::vector<RaycastResult> hits_;
 };
 

@@ -50,6 +50,10 @@ class UiEvents : public System {
     void track(RectTransform& rect);
     // Raycasters join as they wake, for the same reason: a press asks only them.
     void track(GraphicRaycaster& raycaster);
+    // Moves whenever a graphic starts or stops drawing, or a canvas or raycaster comes, goes or
+    // is switched: with the tree's shape (CanvasShape), what a raycaster's walk would list.
+    std::uint64_t graphicsVersion() const { return graphicsVersion_; }
+    void graphicsChanged() { ++graphicsVersion_; }
     // Every hit under the point from every live raycaster, front-most first (after a layout).
     std::vector<RaycastResult> raycastAll(glm::vec2 screenPoint);
 
@@ -96,6 +100,7 @@ class UiEvents : public System {
     bool reorderCanvases_ = false;
     bool laidOut_ = false;  // no handler has run since the last layout
     std::uint64_t layoutPass_ = 0;
+    std::uint64_t graphicsVersion_ = 1;
 };
 
 }  // namespace engine

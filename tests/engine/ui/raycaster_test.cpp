@@ -1,5 +1,7 @@
 // The graphic raycaster: what lies under a point, front-most first, on overlays and world-space
 // canvases.
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "engine/ui/ui_fixture.h"
@@ -104,4 +106,71 @@ TEST_F(WorldCanvasTest, DraggedElementAboveACellHidesNothing) {
     EXPECT_EQ(hits[0].gameObject->name(), "Element");
     EXPECT_EQ(hits[1].gameObject->name(), "Cell");
     EXPECT_LT(hits[0].distance, hits[1].distance);
+}
+
+// A raycaster keeps the graphics it walked between raycasts: every change that alters what lies
+// in front reaches the next raycast.
+TEST_F(UiFixture, EveryChangeToTheTreeReachesTheNextRaycast) {
+    GameObject& hud = overlay("HUD", 0).gameObject();
+    GameObject& a = image(hud, "A", {0, 0}, {100, 100}).gameObject();
+    GameObject& b = image(hud, "B", {0, 0}, {100, 100}).gameObject();
+    GameObject& plain = world.createObject("Plain", &hud.transform());  // no rectangle
+    image(plain, "C", {0, 0}, {100, 100});
+    GameObject& nested = rect(hud, "Nested", {0, 0}, {100, 100});
+    Canvas& inner = nested.addComponent<Canvas>();
+    image(nested, "N", {0, 0}, {100, 100});
+    GameObject* d = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> front;  // what lies under the centre, front-most first
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {"N", "C", "B", "A"}},
+        {"sibling order", [&] { b.transform().setSiblingIndex(0); }, {"N", "C", "A", "B"}},
+        {"plain object re-parented",
+         [&] { plain.transform().setParent(&b.transform(), false); },
+         {"N", "A", "C", "B"}},
+        {"nested canvas sorts on its own, then its order drops",
+         [&] {
+             inner.overrideSorting = true;
+             inner.sortingOrder = -1;
+         },
+         {"A", "C", "B", "N"}},
+        {"graphic off", [&] { a.getComponent<Image>()->setEnabled(false); }, {"C", "B", "N"}},
+        {"plain object asleep", [&] { plain.setActive(false); }, {"B", "N"}},
+        {"nested canvas off", [&] { inner.setEnabled(false); }, {"B"}},
+        {"a new graphic",
+         [&] {
+             d = &image(hud, "D", {0, 0}, {100, 100}).gameObject();
+         },
+         {"D", "B"}},
+        {"a graphic gone",
+         [&] {
+             world.destroy(*d);
+             frame();
+         },
+         {"B"}},
+        {"graphic on again", [&] { a.getComponent<Image>()->setEnabled(true); }, {"A", "B"}},
+        {"a canvas switched off", [&] { b.addComponent<Canvas>().setEnabled(false); }, {"A"}},
+        {"that canvas gone",
+         [&] {
+             world.destroy(*b.getComponent<Canvas>());
+             frame();
+         },
+         {"A", "B"}},
+        {"nested canvas on again", [&] { inner.setEnabled(true); }, {"A", "B", "N"}},
+        {"a raycaster of the nested canvas's own, the HUD's answering for the rest",
+         [&] { nested.addComponent<GraphicRaycaster>(); },
+         {"A", "B", "N"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(namesAt(kCentre), s.front);
+    }
+    std::vector<std::string> own;
+    for (const auto& h : hud.getComponent<GraphicRaycaster>()->raycast(kCentre))
+        own.push_back(h.gameObject->name());
+    EXPECT_THAT(own, ElementsAre("A", "B"));
 }
