@@ -203,7 +203,7 @@ void busyWorld(engine::World& w) {
                     engine::Transform* parent = nullptr) -> engine::GameObject& {
         engine::GameObject& o = w.createObject(name, parent ? parent : &hud.transform());
         auto& r = o.addComponent<engine::RectTransform>();
-        r.sizeDelta = size;
+        r.setSizeDelta(size);
         r.setAnchoredPosition(at);
         return o;
     };

@@ -92,6 +92,7 @@ const glm::mat4& Transform::localToWorld() const {
                           glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         dirty_ = false;
+        inverseStale_ = true;
     }
     return world_;
 }
@@ -134,7 +135,13 @@ glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
+    const glm::mat4& toWorld = localToWorld();
+    if (inverseStale_) {
+        if (!worldToLocal_) worldToLocal_ = std::make_unique<glm::mat4>();
+        *worldToLocal_ = glm::inverse(toWorld);
+        inverseStale_ = false;
+    }
+    return glm::vec3(*worldToLocal_ * glm::vec4(world, 1));
 }
 
 Transform* Transform::root() {

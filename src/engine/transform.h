@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -95,6 +96,11 @@ class Transform final : public Component {
     // back from the matrix; dirty exactly when world_ would be.
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool rotationDirty_ = true;
+    // The inverse of world_, made when a point is first brought into this space after world_
+    // was made: interfaces ask it of still rectangles many times a frame. Kept apart, as few
+    // transforms are ever asked.
+    mutable bool inverseStale_ = true;
+    mutable std::unique_ptr<glm::mat4> worldToLocal_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// A transform's world rotation stays the product of its chain after any change above it.
+// A transform's world rotation stays the product of its chain after any change above it, and a
+// point brought into its space goes through the inverse of its present matrix.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,17 @@ void expectSame(const glm::quat& a, const glm::quat& b) {
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
     EXPECT_EQ(a.z, b.z);
+}
+
+// What the transform remembers of its world pose, against what its chain makes of it now.
+void expectFresh(const Transform& t) {
+    expectSame(t.rotation(), fromChain(t));
+    const glm::vec3 p(0.5f, -2, 7);
+    const glm::vec3 local = t.inverseTransformPoint(p);
+    const glm::vec3 fresh(glm::inverse(t.localToWorld()) * glm::vec4(p, 1));
+    EXPECT_EQ(local.x, fresh.x);
+    EXPECT_EQ(local.y, fresh.y);
+    EXPECT_EQ(local.z, fresh.z);
 }
 
 }  // namespace
@@ -59,6 +71,10 @@ TEST(WorldRotation, FollowsEveryChangeAboveAfterBeingAsked) {
         {"mid to other, local kept", [](Tree& t) { t.mid->setParent(t.other, false); }},
         {"mid to a root", [](Tree& t) { t.mid->setParent(nullptr, false); }},
         {"leaf under other", [](Tree& t) { t.leaf->setParent(t.other, false); }},
+        {"mid grows",
+         [](Tree& t) {
+             t.mid->setLocalScale({2, 1, 0.5f});
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -73,15 +89,12 @@ TEST(WorldRotation, FollowsEveryChangeAboveAfterBeingAsked) {
         t.leaf->setLocalRotation(turn(-15, {0, 1, 1}));
         t.other->setLocalRotation(turn(80, {1, 0, 0}));
         // Ask first, so a remembered answer would be the stale one.
-        for (Transform* x : {t.root, t.mid, t.leaf, t.other})
-            expectSame(x->rotation(), fromChain(*x));
+        for (Transform* x : {t.root, t.mid, t.leaf, t.other}) expectFresh(*x);
         change(t);
-        for (Transform* x : {t.root, t.mid, t.leaf, t.other})
-            expectSame(x->rotation(), fromChain(*x));
+        for (Transform* x : {t.root, t.mid, t.leaf, t.other}) expectFresh(*x);
         // Twice more after a second change, so the answers given after the first were kept right.
         t.other->setLocalRotation(turn(5, {0, 1, 0}));
         t.root->setLocalRotation(turn(-33, {0, 0, 1}));
-        for (Transform* x : {t.root, t.mid, t.leaf, t.other})
-            expectSame(x->rotation(), fromChain(*x));
+        for (Transform* x : {t.root, t.mid, t.leaf, t.other}) expectFresh(*x);
     }
 }

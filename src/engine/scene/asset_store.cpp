@@ -26,7 +26,8 @@ AssetStore::~AssetStore() = default;
 void AssetStore::open(std::filesystem::path root) {
     root_ = std::move(root);
     heldScenes_.clear();
-    parsed_->clear();
+    files_->parsed.clear();
+    files_->composed.clear();
     layers_ = LayerTable();
     layersError_.clear();
     const auto layersFile = root_ / "layers.json";
@@ -74,7 +75,7 @@ void AssetStore::serveScratch(AssetStore& scratch) const {
     scratch.layers_ = layers_;
     scratch.checking_ = true;
     scratch.origin_ = &world();
-    scratch.parsed_ = parsed_;
+    scratch.files_ = files_;
     scratch.installLoaders();
 }
 
@@ -83,7 +84,7 @@ bool AssetStore::hasScene(const std::string& name) const {
            std::filesystem::is_regular_file(root_ / "scenes" / (name + ".json"));
 }
 
-bool AssetStore::readFile(const char* folder, const std::string& name, Json& doc,
+bool AssetStore::readFile(const char* folder, const std::string& name, SharedJson& doc,
                           std::string& error) const {
     const std::string file = fileName(folder, name);
     if (!isPlainName(name)) {
@@ -101,15 +102,18 @@ bool AssetStore::readFile(const char* folder, const std::string& name, Json& doc
         error = file + ": " + why;
         return false;
     }
-    if (auto known = parsed_->find(path); known != parsed_->end() && known->second.text == text) {
+    auto& parsed = files_->parsed;
+    if (auto known = parsed.find(path); known != parsed.end() && known->second.text == text) {
         doc = known->second.doc;
         return true;
     }
-    if (!parseDescription(text, doc, why)) {
+    auto made = std::make_shared<Json>();
+    if (!parseDescription(text, *made, why)) {
         error = file + ": " + why;
         return false;
     }
-    (*parsed_)[path] = ParsedFile{std::move(text), doc};
+    doc = std::move(made);
+    parsed[path] = ParsedFile{std::move(text), doc};
     return true;
 }
 
@@ -192,25 +196,45 @@ std::string AssetStore::checkInScratch(FileKind kind, const std::string& name, c
     return {};
 }
 
-bool AssetStore::readScene(const std::string& name, Json& doc, std::string& error) const {
+bool AssetStore::readScene(const std::string& name, SharedJson& doc, std::string& error) const {
     if (!readFile("scenes", name, doc, error)) return false;
-    return composeScene(
+    auto& composed = files_->composed;
+    if (auto known = composed.find(name); known != composed.end()) {
+        const auto& chain = known->second.chain;
+        bool same = chain.front().second == doc;
+        for (std::size_t i = 1; same && i < chain.size(); ++i) {
+            SharedJson base;
+            std::string why;
+            same = readFile("scenes", chain[i].first, base, why) && base == chain[i].second;
+        }
+        if (same) {
+            doc = known->second.doc;
+            return true;
+        }
+    }
+    std::vector<std::pair<std::string, SharedJson>> chain{{name, doc}};
+    const bool read = composeScene(
         name, doc,
-        [this](const std::string& base, Json& out, std::string& why) {
-            return readFile("scenes", base, out, why);
+        [&](const std::string& base, SharedJson& out, std::string& why) {
+            if (!readFile("scenes", base, out, why)) return false;
+            chain.emplace_back(base, out);
+            return true;
         },
         error);
+    if (!read) return false;
+    if (chain.size() > 1) composed.insert_or_assign(name, ComposedScene{std::move(chain), doc});
+    return true;
 }
 
 const AssetStore::HeldScene* AssetStore::heldScene(const std::string& name, std::string& error) {
-    Json doc;
+    SharedJson doc;
     if (!readScene(name, doc, error)) return nullptr;
     // The same document always gets the same answer, so one that held is not built again to
     // check it; a refused one is checked each time and gives its message each time.
     auto held = heldScenes_.find(name);
-    if (held == heldScenes_.end() || held->second.doc != doc) {
+    if (held == heldScenes_.end() || (held->second.doc != doc && *held->second.doc != *doc)) {
         std::vector<const TypeInfo*> holds;
-        error = checkInScratch(FileKind::Scene, name, doc, &holds);
+        error = checkInScratch(FileKind::Scene, name, *doc, &holds);
         if (!error.empty()) return nullptr;
         held =
             heldScenes_.insert_or_assign(name, HeldScene{std::move(doc), std::move(holds)}).first;
@@ -225,7 +249,7 @@ bool AssetStore::sceneHolds(const std::string& name, const TypeInfo& type) {
 }
 
 World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::string& error) {
-    Json doc;
+    SharedJson doc;
     if (checking_) {
         if (!readScene(name, doc, error)) return {};
     } else {
@@ -236,7 +260,7 @@ World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::strin
     const std::string file = fileName("scenes", name);
     return [this, doc = std::move(doc), file](World& w) {
         try {
-            ObjectReader(w, *this).readScene(doc);
+            ObjectReader(w, *this).readScene(*doc);
         } catch (const LoadError& e) {
             throw std::runtime_error(file + ": " + e.what());
         }
@@ -244,7 +268,7 @@ World::SceneBuilder AssetStore::sceneBuilder(const std::string& name, std::strin
 }
 
 GameObject* AssetStore::loadTemplate(const std::string& name, std::string& error) {
-    Json doc;
+    SharedJson doc;
     if (!readFile("templates", name, doc, error)) {
         // A template made in code exists only in the world being checked for; a check may use it.
         if (origin_ && !std::filesystem::exists(root_ / "templates" / (name + ".json")))
@@ -253,12 +277,12 @@ GameObject* AssetStore::loadTemplate(const std::string& name, std::string& error
         return nullptr;
     }
     if (!checking_) {
-        error = checkInScratch(FileKind::Template, name, doc);
+        error = checkInScratch(FileKind::Template, name, *doc);
         if (!error.empty()) return nullptr;
     }
     GameObject& root = world().createTemplateRoot(name);
     try {
-        ObjectReader(world(), *this).readTemplate(doc, root);
+        ObjectReader(world(), *this).readTemplate(*doc, root);
     } catch (const std::exception& e) {
         error = fileName("templates", name) + ": " + e.what();
         if (!checking_) world().log().errorf("template {} is half built: {}", name, error);
@@ -276,12 +300,13 @@ GameObject* AssetStore::templateObject(const std::string& name, std::string& err
 
 Asset* AssetStore::asset(const std::string& name, std::string& error) {
     if (auto it = assets_.find(name); it != assets_.end()) return it->second.get();
-    Json doc;
-    if (!readFile("data", name, doc, error)) {
+    SharedJson shared;
+    if (!readFile("data", name, shared, error)) {
         error = "no data asset \"" + name + "\" (" + error + ")";
         return nullptr;
     }
     const std::string file = fileName("data", name);
+    const Json& doc = *shared;
     try {
         if (!doc.is_object())
             LoadContext::fail("(top)", "expected {\"type\": \"AssetType\", \"fields\": {...}}");
@@ -320,17 +345,17 @@ Asset* AssetStore::asset(const std::string& name, std::string& error) {
 }
 
 std::string AssetStore::checkScene(const std::string& name) {
-    Json doc;
+    SharedJson doc;
     std::string error;
     if (!readScene(name, doc, error)) return error;
-    return checkInScratch(FileKind::Scene, name, doc);
+    return checkInScratch(FileKind::Scene, name, *doc);
 }
 
 std::string AssetStore::checkTemplate(const std::string& name) {
-    Json doc;
+    SharedJson doc;
     std::string error;
     if (!readFile("templates", name, doc, error)) return error;
-    return checkInScratch(FileKind::Template, name, doc);
+    return checkInScratch(FileKind::Template, name, *doc);
 }
 
 std::string AssetStore::checkAsset(const std::string& name) {

@@ -58,11 +58,15 @@ class AssetStore : public Service {
     void applyLayerCollisions();
     // Makes `scratch` (the store of a scratch world) read this folder with these layers.
     void serveScratch(AssetStore& scratch) const;
+    // A document as parsed from its file, shared by every reader and never changed.
+    using SharedJson = std::shared_ptr<const Json>;
+
     World::SceneBuilder sceneBuilder(const std::string& name, std::string& error);
     GameObject* loadTemplate(const std::string& name, std::string& error);
-    bool readFile(const char* folder, const std::string& name, Json& doc, std::string& error) const;
+    bool readFile(const char* folder, const std::string& name, SharedJson& doc,
+                  std::string& error) const;
     // A scene file with its bases folded in.
-    bool readScene(const std::string& name, Json& doc, std::string& error) const;
+    bool readScene(const std::string& name, SharedJson& doc, std::string& error) const;
     // Builds the file into a scratch world that is thrown away: answers the refusal, if any.
     // For a scene that holds, `holds` (when given) gets every component type its objects carry.
     std::string checkInScratch(FileKind kind, const std::string& name, const Json& doc,
@@ -70,7 +74,7 @@ class AssetStore : public Service {
     // The scene as read now, checked unless this very document held before; nullptr with `error`
     // when it cannot be read or is refused.
     struct HeldScene {
-        Json doc;
+        SharedJson doc;
         std::vector<const TypeInfo*> holds;  // every registered type one of its components is
     };
     const HeldScene* heldScene(const std::string& name, std::string& error);
@@ -85,13 +89,23 @@ class AssetStore : public Service {
     std::map<std::string, std::string> templateErrors_;
     std::map<std::string, HeldScene> heldScenes_;  // scenes whose check passed, by name
     // Files as last read and parsed, by path: a file whose bytes are the same is not parsed
-    // again. Shared with the scratch worlds that check for this one, which read the same files.
+    // again, and the same document comes back. A scene built on bases, as last composed with
+    // the documents of its chain of files: while each file of the chain reads as that same
+    // document, the composition is the same too. Shared with the scratch worlds that check for
+    // this one, which read the same files.
     struct ParsedFile {
         std::string text;
-        Json doc;
+        SharedJson doc;
     };
-    std::shared_ptr<std::map<std::filesystem::path, ParsedFile>> parsed_ =
-        std::make_shared<std::map<std::filesystem::path, ParsedFile>>();
+    struct ComposedScene {
+        std::vector<std::pair<std::string, SharedJson>> chain;  // the scene's own file first
+        SharedJson doc;
+    };
+    struct Files {
+        std::map<std::filesystem::path, ParsedFile> parsed;
+        std::map<std::string, ComposedScene> composed;
+    };
+    std::shared_ptr<Files> files_ = std::make_shared<Files>();
 };
 
 }  // namespace engine

@@ -12,6 +12,39 @@ namespace {
 
 struct TooDeep {};
 
+// Builds the document as the plain parser does, refusing any value, key or container met inside
+// kJsonDepth open arrays and objects. (A parse callback would say the same, but the parser then
+// keeps a flag per key and looks through an object's siblings at every object's end: long
+// tables would take quadratic time.)
+class BoundedDom : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Dom = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+    using Json = nlohmann::json;
+
+  public:
+    explicit BoundedDom(Json& out) : Dom(out, true) {}
+
+    bool null() { return within(), Dom::null(); }
+    bool boolean(bool v) { return within(), Dom::boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return within(), Dom::number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return within(), Dom::number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return within(), Dom::number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return within(), Dom::string(v); }
+    bool binary(Json::binary_t& v) { return within(), Dom::binary(v); }
+    bool key(Json::string_t& k) { return within(), Dom::key(k); }
+    bool start_object(std::size_t n) { return within(), ++open_, Dom::start_object(n); }
+    bool start_array(std::size_t n) { return within(), ++open_, Dom::start_array(n); }
+    bool end_object() { return --open_, Dom::end_object(); }
+    bool end_array() { return --open_, Dom::end_array(); }
+
+  private:
+    void within() const {
+        if (open_ >= limits::kJsonDepth) throw TooDeep{};
+    }
+    int open_ = 0;
+};
+
 }  // namespace
 
 bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
@@ -51,12 +84,11 @@ bool readDescriptionText(const std::filesystem::path& path, std::string& text, s
 bool parseDescription(const std::string& text, nlohmann::json& out, std::string& error) {
     // Every reader after this one walks the tree recursively: bounding the depth here keeps
     // them all off the end of the stack.
-    const auto bounded = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth >= limits::kJsonDepth) throw TooDeep{};
-        return true;
-    };
     try {
-        out = nlohmann::json::parse(text, bounded);
+        nlohmann::json doc;
+        BoundedDom dom(doc);
+        nlohmann::json::sax_parse(text, &dom);
+        out = std::move(doc);
         return true;
     } catch (const TooDeep&) {
         error = "nested deeper than " + std::to_string(limits::kJsonDepth) + " arrays and objects";

@@ -115,10 +115,14 @@ void applyChange(Json& target, const Json& change, const std::string& path) {
     }
 }
 
+bool hasBase(const Json& doc) {
+    return doc.is_object() && doc.contains("base");
+}
+
+// `doc`, which names a base, with its chain of bases folded in.
 Json compose(const std::string& name, const Json& doc, const SceneFileReader& read,
              std::vector<std::string>& chain) {
-    if (!doc.is_object() || !doc.contains("base")) return doc;
-    Json baseDoc;
+    std::shared_ptr<const Json> baseDoc;
     std::string baseName;
     try {
         onlyKeys(doc, {"base", "changes", "remove", "objects"}, "", "a scene built on a base");
@@ -138,9 +142,14 @@ Json compose(const std::string& name, const Json& doc, const SceneFileReader& re
     } catch (const LoadError& e) {
         throw ComposeError{fileOf(name) + ": " + e.what()};
     }
-    chain.push_back(baseName);
-    Json scene = compose(baseName, baseDoc, read, chain);
-    chain.pop_back();
+    Json scene;
+    if (hasBase(*baseDoc)) {
+        chain.push_back(baseName);
+        scene = compose(baseName, *baseDoc, read, chain);
+        chain.pop_back();
+    } else {
+        scene = *baseDoc;  // the one copy: the changes below are made to it
+    }
     try {
         if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
             LoadContext::fail("base", "the base scene \"" + baseName + "\" has no objects array");
@@ -181,12 +190,12 @@ Json compose(const std::string& name, const Json& doc, const SceneFileReader& re
 
 }  // namespace
 
-bool composeScene(const std::string& name, Json& doc, const SceneFileReader& read,
-                  std::string& error) {
-    if (!doc.is_object() || !doc.contains("base")) return true;
+bool composeScene(const std::string& name, std::shared_ptr<const Json>& doc,
+                  const SceneFileReader& read, std::string& error) {
+    if (!hasBase(*doc)) return true;
     try {
         std::vector<std::string> chain{name};
-        doc = compose(name, doc, read, chain);
+        doc = std::make_shared<const Json>(compose(name, *doc, read, chain));
         return true;
     } catch (const ComposeError& e) {
         error = e.message;

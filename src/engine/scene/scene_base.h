@@ -13,19 +13,21 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 
-// Reads the scene file `name`; false with `error` (naming the file) when it cannot.
-using SceneFileReader =
-    std::function<bool(const std::string& name, nlohmann::json& doc, std::string& error)>;
+// Reads the scene file `name`; false with `error` (naming the file) when it cannot. The document
+// is shared, never changed: composing copies what it changes.
+using SceneFileReader = std::function<bool(
+    const std::string& name, std::shared_ptr<const nlohmann::json>& doc, std::string& error)>;
 
 // Turns `doc`, the scene file `name`, into one plain {"objects": [...]} scene. A scene without a
 // base is left as it is. False with `error` as "scenes/NAME.json: json.path: what" otherwise.
-bool composeScene(const std::string& name, nlohmann::json& doc, const SceneFileReader& read,
-                  std::string& error);
+bool composeScene(const std::string& name, std::shared_ptr<const nlohmann::json>& doc,
+                  const SceneFileReader& read, std::string& error);
 
 }  // namespace engine

@@ -92,8 +92,10 @@ void Canvas::fitScreen(glm::vec2 screen) {
     if (t.localScale() != glm::vec3(s)) t.setLocalScale(glm::vec3(s));
     RectTransform* r = getComponent<RectTransform>();
     if (!r) return;
-    r->anchorMin = r->anchorMax = r->pivot = {0.5f, 0.5f};
-    r->sizeDelta = screen / s;
+    r->setAnchorMin({0.5f, 0.5f});
+    r->setAnchorMax({0.5f, 0.5f});
+    r->setPivot({0.5f, 0.5f});
+    r->setSizeDelta(screen / s);
 }
 
 void Canvas::Awake() {

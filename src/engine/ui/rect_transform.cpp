@@ -1,6 +1,8 @@
 // UI rectangles: size from anchors, and the anchored position kept across parent changes.
 #include "engine/ui/rect_transform.h"
 
+#include <bit>
+
 #include "engine/game_object.h"
 #include "engine/ui/ui_events.h"
 #include "engine/world.h"
@@ -10,14 +12,71 @@ namespace engine {
 HOLDFAST_REGISTER_COMPONENT(RectTransform);
 
 void RectTransform::Awake() {
+    tracked_ = true;
     world().system<UiEvents>().track(*this);
 }
 
+void RectTransform::OnEnable() {
+    // Nothing moved it while it sat out of the layout, whatever its parent did meanwhile.
+    changed();
+}
+
+void RectTransform::OnDestroy() {
+    if (tracked_) world().system<UiEvents>().untrack(*this);
+    tracked_ = false;
+    // The rectangles below measure from whatever rectangle their parent has left, or from none.
+    for (const Transform* child : transform().children())
+        for (const auto& c : child->gameObject().components())
+            if (RectTransform* r = c->as<RectTransform>()) r->changed();
+}
+
+void RectTransform::changed() {
+    if (!tracked_ || changeQueued_) return;
+    changeQueued_ = true;
+    world().system<UiEvents>().changed(*this);
+}
+
+namespace {
+// Bit for bit, so that a write of the same value is no change and any other write is one.
+bool sameBits(glm::vec2 a, glm::vec2 b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+}  // namespace
+
+void RectTransform::setAnchorMin(glm::vec2 v) {
+    if (sameBits(v, anchorMin_)) return;
+    anchorMin_ = v;
+    changed();
+}
+void RectTransform::setAnchorMax(glm::vec2 v) {
+    if (sameBits(v, anchorMax_)) return;
+    anchorMax_ = v;
+    changed();
+}
+void RectTransform::setPivot(glm::vec2 v) {
+    if (sameBits(v, pivot_)) return;
+    pivot_ = v;
+    changed();
+}
+void RectTransform::setSizeDelta(glm::vec2 v) {
+    if (sameBits(v, sizeDelta_)) return;
+    sizeDelta_ = v;
+    changed();
+}
+
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-    t.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+    t.property<glm::vec2>(
+         "anchorMin", [](const RectTransform& r) { return r.anchorMin(); },
+         [](RectTransform& r, const glm::vec2& v) { r.setAnchorMin(v); })
+        .property<glm::vec2>(
+            "anchorMax", [](const RectTransform& r) { return r.anchorMax(); },
+            [](RectTransform& r, const glm::vec2& v) { r.setAnchorMax(v); })
+        .property<glm::vec2>(
+            "pivot", [](const RectTransform& r) { return r.pivot(); },
+            [](RectTransform& r, const glm::vec2& v) { r.setPivot(v); })
+        .property<glm::vec2>(
+            "sizeDelta", [](const RectTransform& r) { return r.sizeDelta(); },
+            [](RectTransform& r, const glm::vec2& v) { r.setSizeDelta(v); });
     // After the anchors and size, so that a file's anchored position is measured with them.
     t.property<glm::vec2>(
         "anchoredPosition", [](const RectTransform& r) { return r.anchoredPosition(); },
@@ -35,16 +94,16 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 UiRect RectTransform::rect() const {
-    glm::vec2 size = sizeDelta;
-    if (RectTransform* p = parentRect()) size += p->size() * (anchorMax - anchorMin);
-    return {-pivot * size, size};
+    glm::vec2 size = sizeDelta_;
+    if (RectTransform* p = parentRect()) size += p->size() * (anchorMax_ - anchorMin_);
+    return {-pivot_ * size, size};
 }
 
 glm::vec2 RectTransform::anchorReference() const {
     RectTransform* p = parentRect();
     if (!p) return {0, 0};
     const UiRect pr = p->rect();
-    return pr.min + pr.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+    return pr.min + pr.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
@@ -64,8 +123,8 @@ void RectTransform::setAnchoredPosition(glm::vec2 p) {
 
 glm::vec2 RectTransform::sizeIn(std::uint64_t pass) const {
     if (sizePass_ == pass) return passSize_;
-    glm::vec2 size = sizeDelta;
-    if (RectTransform* p = parentRect()) size += p->sizeIn(pass) * (anchorMax - anchorMin);
+    glm::vec2 size = sizeDelta_;
+    if (RectTransform* p = parentRect()) size += p->sizeIn(pass) * (anchorMax_ - anchorMin_);
     sizePass_ = pass;
     passSize_ = size;
     return size;
@@ -75,8 +134,20 @@ glm::vec2 RectTransform::anchorReference(std::uint64_t pass) const {
     RectTransform* p = parentRect();
     if (!p) return {0, 0};
     const glm::vec2 size = p->sizeIn(pass);
-    const UiRect pr{-p->pivot * size, size};
-    return pr.min + pr.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+    const UiRect pr{-p->pivot_ * size, size};
+    return pr.min + pr.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+void RectTransform::followParentBelow(std::uint64_t pass) {
+    if (followedPass_ == pass) return;  // and so everything below it too
+    followedPass_ = pass;
+    if (isActiveAndEnabled() && gameObject().activeInHierarchy()) followParent(pass);
+    for (const Transform* child : transform().children()) {
+        const GameObject& o = child->gameObject();
+        if (!o.activeInHierarchy()) continue;  // each one joins again as it wakes
+        for (const auto& c : o.components())
+            if (RectTransform* r = c->as<RectTransform>()) r->followParentBelow(pass);
+    }
 }
 
 void RectTransform::followParent(std::uint64_t pass) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -34,10 +35,16 @@ class RectTransform : public Component {
   public:
     static void Reflect(TypeBuilder<RectTransform>& t);
 
-    glm::vec2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rectangle
-    glm::vec2 anchorMax{0.5f, 0.5f};
-    glm::vec2 pivot{0.5f, 0.5f};    // fraction of this rectangle at the local origin
-    glm::vec2 sizeDelta{100, 100};  // size beyond the span of the anchors
+    // The layout's inputs, behind setters so that the layout pass lays out again only what a
+    // change can move: this rectangle and the ones below it.
+    glm::vec2 anchorMin() const { return anchorMin_; }  // fractions of the parent's rectangle
+    void setAnchorMin(glm::vec2 v);
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    void setAnchorMax(glm::vec2 v);
+    glm::vec2 pivot() const { return pivot_; }  // fraction of this rectangle at the local origin
+    void setPivot(glm::vec2 v);
+    glm::vec2 sizeDelta() const { return sizeDelta_; }  // size beyond the span of the anchors
+    void setSizeDelta(glm::vec2 v);
 
     // The local position's x and y measured from the anchors' reference point.
     glm::vec2 anchoredPosition() const;
@@ -60,11 +67,26 @@ class RectTransform : public Component {
     // Sizes are worked out once in each pass (numbered by the caller from 1), not once for each
     // rectangle below: nothing in a pass resizes a rectangle.
     void followParent(std::uint64_t pass);
+    // followParent for this rectangle (when it is laid out) and every rectangle below it that
+    // hangs from it through rectangles, each once a pass: what a change to this one can move.
+    void followParentBelow(std::uint64_t pass);
 
-    // Joins the layout pass.
+    // Joins the layout pass; a rectangle that starts taking part again is laid out again, and
+    // one that goes leaves the rectangles under it to be laid out from their new parent.
     void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
 
   private:
+    friend class UiEvents;
+    // Asks the layout pass to follow this rectangle and those below it.
+    void changed();
+
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 sizeDelta_{100, 100};
+
     glm::vec2 anchorReference() const;  // in the parent's local space, now
     glm::vec2 anchorReference(std::uint64_t pass) const;
     glm::vec2 sizeIn(std::uint64_t pass) const;
@@ -76,6 +98,10 @@ class RectTransform : public Component {
     mutable Handle<RectTransform> parentRect_;
     mutable std::uint64_t sizePass_ = 0;  // the layout pass passSize_ was worked out in
     mutable glm::vec2 passSize_{0};
+    std::uint64_t followedPass_ = 0;  // the layout pass that last walked this rectangle
+    bool tracked_ = false;            // awake in the layout pass's list
+    std::size_t trackIndex_ = 0;      // its place there
+    bool changeQueued_ = false;       // on the layout pass's list of changed rectangles
 };
 
 }  // namespace engine

@@ -83,18 +83,19 @@ void Slider::updateFill() {
     RectTransform* fill = fillRect.get();
     if (!fill) return;
     const float t = normalizedValue();
+    const glm::vec2 lo = fill->anchorMin(), hi = fill->anchorMax();
     switch (direction) {
         case SliderDirection::LeftToRight:
-            fill->anchorMin.x = 0, fill->anchorMax.x = t;
+            fill->setAnchorMin({0, lo.y}), fill->setAnchorMax({t, hi.y});
             break;
         case SliderDirection::RightToLeft:
-            fill->anchorMin.x = 1 - t, fill->anchorMax.x = 1;
+            fill->setAnchorMin({1 - t, lo.y}), fill->setAnchorMax({1, hi.y});
             break;
         case SliderDirection::BottomToTop:
-            fill->anchorMin.y = 0, fill->anchorMax.y = t;
+            fill->setAnchorMin({lo.x, 0}), fill->setAnchorMax({hi.x, t});
             break;
         case SliderDirection::TopToBottom:
-            fill->anchorMin.y = 1 - t, fill->anchorMax.y = 1;
+            fill->setAnchorMin({lo.x, 1 - t}), fill->setAnchorMax({hi.x, 1});
             break;
     }
 }

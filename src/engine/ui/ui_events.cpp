@@ -60,7 +60,24 @@ void UiEvents::track(Canvas& canvas) {
 }
 
 void UiEvents::track(RectTransform& rect) {
-    joinInScanOrder(rects_, rect, reorderRects_);
+    // In any order: what a rectangle's layout moves depends on the sizes above it, never on where
+    // another rectangle sits, so the order they are followed in changes nothing.
+    rect.trackIndex_ = rects_.size();
+    rects_.push_back({&rect, &rect.transform(), rect.transform().parent()});
+    changed(rect);
+}
+
+void UiEvents::untrack(RectTransform& rect) {
+    const std::size_t i = rect.trackIndex_;
+    if (i >= rects_.size() || rects_[i].rect != &rect) return;
+    rects_[i] = rects_.back();
+    rects_[i].rect->trackIndex_ = i;
+    rects_.pop_back();
+}
+
+void UiEvents::changed(RectTransform& rect) {
+    rect.changeQueued_ = true;
+    changed_.emplace_back(&rect);
 }
 
 void UiEvents::track(GraphicRaycaster& raycaster) {
@@ -89,15 +106,24 @@ bool laidOut(const T& c) {
 
 void UiEvents::layout() {
     tidy(canvases_, reorderCanvases_);
-    tidy(rects_, reorderRects_);
-    reorderCanvases_ = reorderRects_ = false;
+    reorderCanvases_ = false;
     const glm::vec2 screen = world().input().screenSize();
     // By index: a layout never adds to the lists, but a fitted canvas could in principle wake one.
+    // A fit that changes a canvas's rectangle queues it with the other changes.
     for (std::size_t i = 0; i < canvases_.size(); ++i)
         if (Canvas* c = canvases_[i].get(); c && laidOut(*c)) c->fitScreen(screen);
     const std::uint64_t pass = ++layoutPass_;
-    for (std::size_t i = 0; i < rects_.size(); ++i)
-        if (RectTransform* r = rects_[i].get(); r && laidOut(*r)) r->followParent(pass);
+    for (std::size_t i = 0; i < changed_.size(); ++i)
+        if (RectTransform* r = changed_[i].get()) {
+            r->changeQueued_ = false;
+            r->followParentBelow(pass);
+        }
+    changed_.clear();
+    for (TrackedRect& t : rects_)
+        if (const Transform* parent = t.transform->parent(); parent != t.parent) {
+            t.rect->followParentBelow(pass);
+            t.parent = parent;
+        }
     laidOut_ = true;
 }
 

@@ -30,6 +30,7 @@ class Canvas;
 class GameObject;
 class GraphicRaycaster;
 class RectTransform;
+class Transform;
 
 class UiEvents : public System {
   public:
@@ -39,7 +40,9 @@ class UiEvents : public System {
     void afterInput() override;
     void lateAdvance(float dt, float realDt) override;
 
-    // Fits overlays to the screen and moves anchored objects with their parents now.
+    // Fits overlays to the screen and moves anchored objects with their parents now. Only the
+    // rectangles that something can have moved are followed: those whose own values or taking
+    // part changed since the last layout, those given a new parent, and everything below them.
     void layout();
     // Canvases and rectangles join the layout as they wake; only they are walked, so a layout
     // costs the size of the UI, not of a scene crowded with 3D objects.
@@ -58,6 +61,12 @@ class UiEvents : public System {
     const PointerEventData* pointer(int pointerId) const;
 
   private:
+    friend class RectTransform;
+    // `rect` changed in a way that can move it and the rectangles below it.
+    void changed(RectTransform& rect);
+    // `rect` is being destroyed: it leaves the list of rectangles.
+    void untrack(RectTransform& rect);
+
     struct PointerState {
         PointerEventData data;
         glm::vec2 last{0};
@@ -71,11 +80,20 @@ class UiEvents : public System {
 
     std::map<int, PointerState> down_;
     std::vector<Handle<Canvas>> canvases_;
-    std::vector<Handle<RectTransform>> rects_;
+    // Every awake rectangle, with the parent it was last laid out under: a re-parenting is seen
+    // by comparing that, as nothing else tells the layout of it. Each layout reads every entry,
+    // so an entry holds plain pointers, kept true by the lifecycle: a rectangle joins as it wakes
+    // and leaves in its OnDestroy, which every awake component gets before it goes.
+    struct TrackedRect {
+        RectTransform* rect = nullptr;
+        const Transform* transform = nullptr;  // the rectangle's own, alive as long as it is
+        const Transform* parent = nullptr;     // for comparison only
+    };
+    std::vector<TrackedRect> rects_;
+    std::vector<Handle<RectTransform>> changed_;
     ComponentList<GraphicRaycaster> raycasters_;
     // Something joined out of order since the last layout.
     bool reorderCanvases_ = false;
-    bool reorderRects_ = false;
     bool laidOut_ = false;  // no handler has run since the last layout
     std::uint64_t layoutPass_ = 0;
 };

@@ -2,10 +2,13 @@
 // scene holds, and every way a composed file is refused with its file and JSON path.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/driver/driver_probe.h"
 #include "engine/scene/asset_check.h"
 #include "engine/scene/asset_store.h"
 #include "engine/transform.h"
+#include "test_support/temp_dir.h"
 #include "test_support/test_world.h"
 
 using engine::AssetStore;
@@ -115,5 +118,54 @@ TEST(SceneComposition, ABadCompositionAtRunTimeKeepsTheRunningScene) {
         w.frame(0.1f);
         EXPECT_EQ(w.sceneName(), "Base") << bad;
         EXPECT_NE(named(w, "Keeper"), nullptr) << bad;
+    }
+}
+
+TEST(SceneComposition, AChangeToAnyFileOfTheChainReachesTheNextLoad) {
+    ExpectErrors expected("cannot load scene");
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "scenes");
+    auto write = [&](const char* scene, const char* text) {
+        std::ofstream(dir.path() / "scenes" / (std::string(scene) + ".json")) << text;
+    };
+    write("Base", R"({"objects": [{"name": "A", "id": "a"}]})");
+    write("Mid", R"({"base": "Base", "changes": {"a": {"name": "FromMid"}}})");
+    write("Top", R"({"base": "Mid", "objects": [{"name": "T"}]})");
+    World w(quietWorld());
+    w.service<AssetStore>().open(dir.path());
+    auto roots = [&] {
+        std::string names;
+        for (const GameObject* o : w.roots()) names += o->name() + " ";
+        return names;
+    };
+    ASSERT_TRUE(w.loadSceneNow("Top"));
+    EXPECT_EQ(roots(), "FromMid T ");
+
+    struct Step {
+        const char* scene;
+        const char* text;  // nullptr: the file is removed
+        const char* roots;
+        const char* refusal;  // empty when the scene loads
+    };
+    const Step steps[] = {
+        {"Base", R"({"objects": [{"name": "A", "id": "a"}, {"name": "B"}]})", "FromMid B T ", ""},
+        {"Mid", R"({"base": "Base", "changes": {"a": {"name": "M"}}})", "M B T ", ""},
+        {"Top", R"({"base": "Mid"})", "M B ", ""},
+        {"Base", R"({"objects": [{"name": "A"}]})", "M B ",
+         "scenes/Mid.json: changes.a: the base has no object with the id \"a\""},
+        {"Base", R"({"objects": [{"name": "A", "id": "a"}]})", "M ", ""},
+        {"Base", nullptr, "M ", "scenes/Mid.json: base: unknown base scene \"Base\""},
+    };
+    for (const Step& step : steps) {
+        if (step.text)
+            write(step.scene, step.text);
+        else
+            std::filesystem::remove(dir.path() / "scenes" / (std::string(step.scene) + ".json"));
+        const bool refused = *step.refusal != 0;
+        EXPECT_EQ(w.loadSceneNow("Top"), !refused) << step.scene << " " << step.roots;
+        EXPECT_EQ(roots(), step.roots) << step.scene;
+        if (refused) {
+            EXPECT_TRUE(w.log().contains(engine::LogLevel::Error, step.refusal)) << step.refusal;
+        }
     }
 }

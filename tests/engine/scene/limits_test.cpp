@@ -61,6 +61,56 @@ TEST(DescriptionLimits, NestingIsBoundedAtTheReader) {
     EXPECT_NE(error.find("nested deeper than 200"), std::string::npos) << error;
 }
 
+TEST(DescriptionLimits, TheDepthCountsEveryValueAndKeyAndSyntaxErrorsMetFirstWin) {
+    const int d = limits::kJsonDepth;
+    // `depth` objects, each the only value of the one before; the innermost is `innermost`.
+    auto objects = [](int depth, const std::string& innermost) {
+        std::string text;
+        for (int i = 1; i < depth; ++i) text += R"({"k": )";
+        text += innermost;
+        for (int i = 1; i < depth; ++i) text += "}";
+        return text;
+    };
+    struct Case {
+        std::string text;
+        const char* says;  // "" when it parses
+    };
+    const Case cases[] = {
+        {"[" + Nested(d - 1).insert(static_cast<std::size_t>(d - 1), "0") + "]", "nested deeper"},
+        {Nested(d - 1).insert(static_cast<std::size_t>(d - 1), "0"), ""},
+        {objects(d, "{}"), ""},
+        {objects(d, R"({"k": 1})"), "nested deeper"},
+        {objects(d - 1, R"({"k": 1})"), ""},
+        {"[[[ x" + Nested(d), "line 1, column 5: not valid JSON"},
+        {Nested(d + 1) + " x", "nested deeper"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json doc;
+        std::string error;
+        const bool read = engine::parseDescription(c.text, doc, error);
+        EXPECT_EQ(read, *c.says == 0) << c.text.substr(0, 40) << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+
+    // What it reads is what the plain parser reads: the last of two equal keys wins, and every
+    // file of the game's own assets comes out the same.
+    nlohmann::json doc;
+    std::string error;
+    ASSERT_TRUE(
+        engine::parseDescription(R"({"a": 1, "b": [2.5, null], "a": {"c": "x"}})", doc, error));
+    EXPECT_EQ(doc, nlohmann::json::parse(R"({"b": [2.5, null], "a": {"c": "x"}})"));
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(HOLDFAST_ASSETS_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string text;
+        ASSERT_TRUE(engine::readDescriptionText(entry.path(), text, error)) << error;
+        ASSERT_TRUE(engine::parseDescription(text, doc, error)) << entry.path() << error;
+        EXPECT_EQ(doc, nlohmann::json::parse(text)) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 20);
+}
+
 TEST(DescriptionLimits, EachFileAtALimitPassesAndPastItIsRefused) {
     const std::string longText(limits::kStringBytes, 'x');
     std::string listOfZeros = "[0";

@@ -19,13 +19,15 @@ TEST_F(UiFixture, OverlayFitsPortraitAspectsAndKeepsAnchorsOnTheEdges) {
     // A coin counter in the top right corner, a shop bar along the bottom, a reference-sized panel.
     GameObject& coins = rect(root, "Coins", {0, 0}, {200, 80});
     auto* coinsRect = coins.getComponent<RectTransform>();
-    coinsRect->anchorMin = coinsRect->anchorMax = coinsRect->pivot = {1, 1};
+    coinsRect->setAnchorMin({1, 1});
+    coinsRect->setAnchorMax({1, 1});
+    coinsRect->setPivot({1, 1});
     coinsRect->setAnchoredPosition({-20, -20});
     GameObject& shop = rect(root, "Shop", {0, 0}, {0, 300});
     auto* shopRect = shop.getComponent<RectTransform>();
-    shopRect->anchorMin = {0, 0};
-    shopRect->anchorMax = {1, 0};
-    shopRect->pivot = {0.5f, 0};
+    shopRect->setAnchorMin({0, 0});
+    shopRect->setAnchorMax({1, 0});
+    shopRect->setPivot({0.5f, 0});
     shopRect->setAnchoredPosition({0, 40});
     GameObject& panel = rect(root, "Panel", {0, 0}, {1080, 1920});
 
@@ -66,7 +68,8 @@ TEST_F(UiFixture, MovedUiObjectsKeepTheirNewPlaceWhenTheScreenChanges) {
     Canvas& hud = overlay();
     GameObject& hand = rect(hud.gameObject(), "Hand", {0, 0}, {50, 50});
     auto* r = hand.getComponent<RectTransform>();
-    r->anchorMin = r->anchorMax = {0.5f, 1};
+    r->setAnchorMin({0.5f, 1});
+    r->setAnchorMax({0.5f, 1});
     r->setAnchoredPosition({0, -100});
     frame();
     // A tween or the game moves the transform itself; the anchored position follows.

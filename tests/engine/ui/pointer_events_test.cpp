@@ -152,7 +152,7 @@ TEST_F(PointerEventsTest, DraggedBoardElementFollowsAtFixedHeightAndDropsOnTheCe
     auto& canvas = board.addComponent<Canvas>();
     canvas.renderMode = RenderMode::WorldSpace;
     board.addComponent<GraphicRaycaster>();
-    board.getComponent<RectTransform>()->sizeDelta = {600, 600};
+    board.getComponent<RectTransform>()->setSizeDelta({600, 600});
     board.transform().setEulerAngles({90, 0, 0});
     board.transform().setLocalScale(glm::vec3(0.01f));
     image(board, "Cell", {-150, 0}, {140, 140});

@@ -59,7 +59,7 @@ class WorldCanvasTest : public UiFixture {
         board = &o.addComponent<Canvas>();
         board->renderMode = RenderMode::WorldSpace;
         o.addComponent<GraphicRaycaster>();
-        o.getComponent<RectTransform>()->sizeDelta = {600, 600};
+        o.getComponent<RectTransform>()->setSizeDelta({600, 600});
         o.transform().setEulerAngles({90, 0, 0});  // face up; canvas up is world +z
         o.transform().setLocalScale(glm::vec3(0.01f));
         cell = &image(o, "Cell", {100, 100}, {300, 300});

@@ -21,7 +21,7 @@ TEST_F(UiFixture, SliderClampsItsValue) {
         EXPECT_FLOAT_EQ(s.value(), c.expected) << "set " << c.set;
     }
     s.setValue(7.5f);
-    EXPECT_FLOAT_EQ(fill.getComponent<RectTransform>()->anchorMax.x, 0.75f);
+    EXPECT_FLOAT_EQ(fill.getComponent<RectTransform>()->anchorMax().x, 0.75f);
     // Moving the bounds drags the value along.
     s.setMaxValue(5);
     EXPECT_FLOAT_EQ(s.value(), 5);
@@ -33,7 +33,7 @@ TEST_F(UiFixture, SliderClampsItsValue) {
     s.setValue(1.6f);
     EXPECT_FLOAT_EQ(s.value(), 2);
     EXPECT_NEAR(s.normalizedValue(), 2.f / 3.f, 1e-6);
-    EXPECT_NEAR(fill.getComponent<RectTransform>()->anchorMax.x, 2.f / 3.f, 1e-6);
+    EXPECT_NEAR(fill.getComponent<RectTransform>()->anchorMax().x, 2.f / 3.f, 1e-6);
 }
 
 TEST_F(UiFixture, SliderFollowsThePointerWhileInteractable) {

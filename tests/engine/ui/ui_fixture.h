@@ -34,7 +34,7 @@ class UiFixture : public ::testing::Test {
                              glm::vec2 size) {
         engine::GameObject& o = world.createObject(name, &parent.transform());
         auto& r = o.addComponent<engine::RectTransform>();
-        r.sizeDelta = size;
+        r.setSizeDelta(size);
         r.setAnchoredPosition(at);
         return o;
     }

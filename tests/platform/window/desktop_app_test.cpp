@@ -91,8 +91,9 @@ class DesktopAppTest : public ::testing::Test {
         canvas.uiScaleMode = engine::UiScaleMode::ConstantPixelSize;
         engine::GameObject& o = world->createObject("Badge", &root.transform());
         auto& r = o.addComponent<engine::RectTransform>();
-        r.anchorMin = r.anchorMax = {0, 0};
-        r.sizeDelta = size;
+        r.setAnchorMin({0, 0});
+        r.setAnchorMax({0, 0});
+        r.setSizeDelta(size);
         r.setAnchoredPosition(at);
         auto& image = o.addComponent<engine::Image>();
         image.color = color;
