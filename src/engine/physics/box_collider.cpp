@@ -10,8 +10,4 @@ void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     t.field("size", &BoxCollider::size);
 }
 
-ColliderShape BoxCollider::shape() const {
-    return {ColliderShape::Kind::Box, center, size, 1};
-}
-
 }  // namespace engine

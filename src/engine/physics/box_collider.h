@@ -11,7 +11,7 @@ class BoxCollider final : public Collider {
 
     glm::vec3 size{1};
 
-    ColliderShape shape() const override;
+    ColliderShape shape() const override { return {ColliderShape::Kind::Box, center, size, 1}; }
 };
 
 }  // namespace engine

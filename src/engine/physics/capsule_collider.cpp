@@ -12,8 +12,4 @@ void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     t.field("direction", &CapsuleCollider::direction);
 }
 
-ColliderShape CapsuleCollider::shape() const {
-    return {ColliderShape::Kind::Capsule, center, {radius, height, 0}, direction};
-}
-
 }  // namespace engine

@@ -15,7 +15,9 @@ class CapsuleCollider final : public Collider {
     float height = 2.f;
     int direction = 1;  // 0 x, 1 y, 2 z
 
-    ColliderShape shape() const override;
+    ColliderShape shape() const override {
+        return {ColliderShape::Kind::Capsule, center, {radius, height, 0}, direction};
+    }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -14,6 +15,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -98,66 +102,63 @@ float segmentSegment2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3&
 }
 
 // Squared distance from p to the box.
-float pointBox2(const glm::vec3& p, const WorldVolume& box) {
-    const glm::vec3 local = glm::transpose(box.axes) * (p - box.a);
+float pointBox2(const glm::vec3& p, const glm::vec3& center, const ColliderProxy& box) {
+    const glm::vec3 local = glm::transpose(box.axes) * (p - center);
     const glm::vec3 outside = glm::max(glm::abs(local) - box.half, glm::vec3(0));
     return glm::dot(outside, outside);
 }
 
-bool touchingSphere(const glm::vec3& c, float r, const WorldVolume& v) {
+// Only a box reads its proxy: the entry's volume is all the others need.
+template <class Entry>
+bool touchingSphere(const glm::vec3& c, float r, const Entry& e) {
+    const WorldVolume& v = e.volume;
     switch (v.kind) {
         case Kind::Sphere: {
-            const glm::vec3 d = c - v.a;
+            const glm::vec3 d = c - v.center;
             const float rr = r + v.radius;
             return glm::dot(d, d) <= rr * rr;
         }
         case Kind::Capsule: {
             const float rr = r + v.radius;
-            return pointSegment2(c, v.a, v.b) <= rr * rr;
+            return pointSegment2(c, v.capA(), v.capB()) <= rr * rr;
         }
         case Kind::Box:
-            return pointBox2(c, v) <= r * r;
+            return pointBox2(c, v.center, *e.proxy) <= r * r;
     }
     return false;
 }
 
-bool touchingGjk(const ColliderProxy& x, const ColliderProxy& y) {
+btTransform poseOf(const WorldVolume& v, const ColliderProxy& p) {
+    const glm::quat& q = p.rotation;
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(v.center));
+}
+
+bool touchingGjk(const WorldVolume& xv, const ColliderProxy& x, const WorldVolume& yv,
+                 const ColliderProxy& y) {
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver epa;
     btGjkPairDetector gjk(x.shape.get(), y.shape.get(), &simplex, &epa);
     btDiscreteCollisionDetectorInterface::ClosestPointInput in;
-    in.m_transformA = x.pose;
-    in.m_transformB = y.pose;
+    in.m_transformA = poseOf(xv, x);
+    in.m_transformB = poseOf(yv, y);
     btPointCollector out;
     gjk.getClosestPoints(in, out, nullptr);
     return out.m_hasResult && out.m_distance <= 0;
 }
 
-bool touching(const ColliderProxy& x, const ColliderProxy& y) {
-    const WorldVolume& a = x.volume;
-    const WorldVolume& b = y.volume;
-    if (!boundsOverlap(a, b)) return false;
-    if (a.kind == Kind::Sphere) return touchingSphere(a.a, a.radius, b);
-    if (b.kind == Kind::Sphere) return touchingSphere(b.a, b.radius, a);
-    if (a.kind == Kind::Capsule && b.kind == Kind::Capsule) {
-        const float rr = a.radius + b.radius;
-        return segmentSegment2(a.a, a.b, b.a, b.b) <= rr * rr;
-    }
-    return touchingGjk(x, y);  // a box with a capsule or a box
-}
-
-// Builds the world volume and the matching Bullet shape of a collider.
-void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool rebuildShape) {
+// Builds the world volume of a collider, its box's axes and, when asked, its Bullet shape.
+void place(WorldVolume& v, ColliderProxy& p, const ColliderShape& s, const Transform& t,
+           bool rebuildShape) {
     const glm::vec3 k = glm::abs(p.scale);
     // Most colliders sit at their object's origin: skip the full matrix then.
     glm::vec3 center = s.center == glm::vec3(0) ? t.position() : t.transformPoint(s.center);
     if (!finite(center)) center = glm::vec3(0);  // a runaway body must not poison the trees
     const glm::quat q = t.rotation();
     const glm::mat3 axes = s.kind == Kind::Sphere ? glm::mat3(1) : glm::mat3_cast(q);
-    WorldVolume& v = p.volume;
     v.kind = s.kind;
-    v.a = v.b = center;
-    p.pose = btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(center));
+    v.center = center;
+    v.reach = glm::vec3(0);
+    p.rotation = q;
     switch (s.kind) {
         case Kind::Sphere: {
             v.radius = std::max(std::abs(s.size.x) * std::max({k.x, k.y, k.z}), kMinExtent);
@@ -171,12 +172,10 @@ void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool re
             const float across = std::max(k[(a + 1) % 3], k[(a + 2) % 3]);
             v.radius = std::max(std::abs(s.size.x) * across, kMinExtent);
             const float core = std::max(std::abs(s.size.y) * k[a] - 2 * v.radius, 0.f);
-            const glm::vec3 reach = axes[a] * (core / 2);
-            p.reach = reach;
-            v.a = center - reach;
-            v.b = center + reach;
-            v.lo = glm::min(v.a, v.b) - glm::vec3(v.radius);
-            v.hi = glm::max(v.a, v.b) + glm::vec3(v.radius);
+            v.reach = axes[a] * (core / 2);
+            const glm::vec3 ca = v.capA(), cb = v.capB();
+            v.lo = glm::min(ca, cb) - glm::vec3(v.radius);
+            v.hi = glm::max(ca, cb) + glm::vec3(v.radius);
             if (rebuildShape) {
                 if (a == 0)
                     p.shape = std::make_unique<btCapsuleShapeX>(v.radius, core);
@@ -188,14 +187,13 @@ void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool re
             break;
         }
         case Kind::Box: {
-            v.half = glm::max(glm::abs(s.size) * k * 0.5f, glm::vec3(kMinExtent));
-            v.axes = axes;
-            const glm::vec3 extent = glm::abs(axes[0]) * v.half.x + glm::abs(axes[1]) * v.half.y +
-                                     glm::abs(axes[2]) * v.half.z;
-            p.reach = extent;
-            v.lo = center - extent;
-            v.hi = center + extent;
-            if (rebuildShape) p.shape = std::make_unique<btBoxShape>(bt(v.half));
+            p.half = glm::max(glm::abs(s.size) * k * 0.5f, glm::vec3(kMinExtent));
+            p.axes = axes;
+            v.reach = glm::abs(axes[0]) * p.half.x + glm::abs(axes[1]) * p.half.y +
+                      glm::abs(axes[2]) * p.half.z;
+            v.lo = center - v.reach;
+            v.hi = center + v.reach;
+            if (rebuildShape) p.shape = std::make_unique<btBoxShape>(bt(p.half));
             break;
         }
     }
@@ -203,67 +201,92 @@ void place(ColliderProxy& p, const ColliderShape& s, const Transform& t, bool re
 
 // The same as place for a collider whose rotation, scale and fields are those its volume was
 // built with: only the centre moves, and every figure comes out as place would make it.
-void shift(ColliderProxy& p, const ColliderShape& s, const Transform& t) {
+void shift(WorldVolume& v, const ColliderShape& s, const Transform& t) {
     glm::vec3 center = s.center == glm::vec3(0) ? t.position() : t.transformPoint(s.center);
     if (!finite(center)) center = glm::vec3(0);
-    WorldVolume& v = p.volume;
-    v.a = v.b = center;
-    p.pose.setOrigin(bt(center));
+    v.center = center;
     switch (s.kind) {
         case Kind::Sphere:
             v.lo = center - glm::vec3(v.radius);
             v.hi = center + glm::vec3(v.radius);
             break;
-        case Kind::Capsule:
-            v.a = center - p.reach;
-            v.b = center + p.reach;
-            v.lo = glm::min(v.a, v.b) - glm::vec3(v.radius);
-            v.hi = glm::max(v.a, v.b) + glm::vec3(v.radius);
+        case Kind::Capsule: {
+            const glm::vec3 ca = v.capA(), cb = v.capB();
+            v.lo = glm::min(ca, cb) - glm::vec3(v.radius);
+            v.hi = glm::max(ca, cb) + glm::vec3(v.radius);
             break;
+        }
         case Kind::Box:
-            v.lo = center - p.reach;
-            v.hi = center + p.reach;
+            v.lo = center - v.reach;
+            v.hi = center + v.reach;
             break;
     }
 }
 
-struct Gather : btDbvt::ICollide {
-    std::vector<ColliderProxy*>& out;
-    explicit Gather(std::vector<ColliderProxy*>& o) : out(o) {}
-    void Process(const btDbvtNode* leaf) override {
-        out.push_back(static_cast<ColliderProxy*>(leaf->data));
+template <class Entry>
+bool touching(const Entry& x, const Entry& y) {
+    const WorldVolume& a = x.volume;
+    const WorldVolume& b = y.volume;
+    if (!boundsOverlap(a, b)) return false;
+    if (a.kind == Kind::Sphere) return touchingSphere(a.center, a.radius, y);
+    if (b.kind == Kind::Sphere) return touchingSphere(b.center, b.radius, x);
+    if (a.kind == Kind::Capsule && b.kind == Kind::Capsule) {
+        const float rr = a.radius + b.radius;
+        return segmentSegment2(a.capA(), a.capB(), b.capA(), b.capB()) <= rr * rr;
     }
+    return touchingGjk(a, *x.proxy, b, *y.proxy);  // a box with a capsule or a box
+}
+
+// Tree leaves name their entries by index.
+template <class Entry>
+const Entry& entryOf(const Entry* entries, const btDbvtNode* leaf) {
+    return entries[leaf->dataAsInt];
+}
+
+template <class Entry>
+struct Gather : btDbvt::ICollide {
+    std::vector<int>& out;
+    explicit Gather(std::vector<int>& o) : out(o) {}
+    void Process(const btDbvtNode* leaf) override { out.push_back(leaf->dataAsInt); }
 };
 
 // Tests each pair of leaves the tree walk meets, keeping those that touch.
+template <class Entry>
 struct PairGather : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
-    explicit PairGather(std::vector<std::pair<Collider*, Collider*>>& o) : out(o) {}
+    const Entry* entries;
+    PairGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e)
+        : out(o), entries(e) {}
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        const auto* x = static_cast<const ColliderProxy*>(a->data);
-        const auto* y = static_cast<const ColliderProxy*>(b->data);
-        if (touching(*x, *y)) out.emplace_back(x->owner, y->owner);
+        const Entry& x = entryOf(entries, a);
+        const Entry& y = entryOf(entries, b);
+        if (touching(x, y)) out.emplace_back(x.collider, y.collider);
     }
 };
 
 // Tests one trigger against each solid leaf its box meets, the solid first as in the tree walk.
+template <class Entry>
 struct TriggerGather : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
-    const ColliderProxy* trigger = nullptr;
-    explicit TriggerGather(std::vector<std::pair<Collider*, Collider*>>& o) : out(o) {}
+    const Entry* entries;
+    const Entry* trigger = nullptr;
+    TriggerGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e)
+        : out(o), entries(e) {}
     void Process(const btDbvtNode* leaf) override {
-        const auto* solid = static_cast<const ColliderProxy*>(leaf->data);
-        if (touching(*solid, *trigger)) out.emplace_back(solid->owner, trigger->owner);
+        const Entry& solid = entryOf(entries, leaf);
+        if (touching(solid, *trigger)) out.emplace_back(solid.collider, trigger->collider);
     }
 };
 
-// Takes p out of a list it keeps its place in (`at`), the last entry filling the gap.
-void leaveList(std::vector<ColliderProxy*>& list, ColliderProxy& p, int ColliderProxy::*at) {
-    ColliderProxy* last = list.back();
-    list[static_cast<std::size_t>(p.*at)] = last;
-    last->*at = p.*at;
+// Takes the entry at `at` out of a list that holds entries by index, each knowing its place in
+// it through `place`; the last entry fills the gap.
+template <class Entry>
+void leaveList(std::vector<int>& list, std::vector<Entry>& entries, int& at, int Entry::*place) {
+    const int last = list.back();
+    list[static_cast<std::size_t>(at)] = last;
+    entries[static_cast<std::size_t>(last)].*place = at;
     list.pop_back();
-    p.*at = -1;
+    at = -1;
 }
 
 }  // namespace
@@ -276,72 +299,79 @@ void CollisionScene::add(Collider& c) {
     if (!c.proxy_) c.proxy_ = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *c.proxy_;
     // A pooled object comes back often: its shape is kept unless its fields or scale changed.
-    p.stale = true;
     p.contacts = 0;
     p.transform = &c.transform();
     p.owner = &c;
     p.entry = static_cast<int>(entries_.size());
-    entries_.push_back({&c, &p, p.transform, &c.gameObject(), 0, {}, -1, false, false, false});
-    sync(entries_.back());
-    p.lastCenter = p.volume.a;
+    Entry& e = entries_.emplace_back();
+    e.collider = &c;
+    e.proxy = &p;
+    e.transform = p.transform;
+    e.object = &c.gameObject();
+    if (typeid(c) == typeid(SphereCollider))
+        e.fields = Fields::Sphere;
+    else if (typeid(c) == typeid(CapsuleCollider))
+        e.fields = Fields::Capsule;
+    else if (typeid(c) == typeid(BoxCollider))
+        e.fields = Fields::Box;
+    sync(e);
 }
 
-void CollisionScene::mirror(const ColliderProxy& p) {
-    Entry& e = entries_[static_cast<std::size_t>(p.entry)];
-    e.version = p.version;
-    e.local = p.local;
-    e.bucket = p.bucket;
-    e.trigger = p.trigger;
-    e.settled = (p.leaf || p.parkedAt >= 0 || p.looseAt >= 0) && !p.stale;
-    e.parked = p.parkedAt >= 0;
+void CollisionScene::renumber(std::size_t i) {
+    Entry& e = entries_[i];
+    const int at = static_cast<int>(i);
+    e.proxy->entry = at;
+    if (e.leaf) e.leaf->dataAsInt = at;
+    if (e.parkedAt >= 0)
+        parked_[static_cast<std::size_t>(e.bucket)][static_cast<std::size_t>(e.parkedAt)] = at;
+    if (e.looseAt >= 0)
+        loose_[static_cast<std::size_t>(e.bucket)][static_cast<std::size_t>(e.looseAt)] = at;
 }
 
 void CollisionScene::reorder() {
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry& x, const Entry& y) { return x.collider < y.collider; });
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        entries_[i].proxy->entry = static_cast<int>(i);
+    for (std::size_t i = 0; i < entries_.size(); ++i) renumber(i);
 }
 
-btDbvt& CollisionScene::treeOf(const ColliderProxy& p) {
-    Bucket& b = buckets_[static_cast<std::size_t>(p.bucket)];
-    return p.trigger ? b.triggers : b.solids;
+btDbvt& CollisionScene::treeOf(const Entry& e) {
+    Bucket& b = buckets_[static_cast<std::size_t>(e.bucket)];
+    return e.trigger ? b.triggers : b.solids;
 }
 
-void CollisionScene::insert(ColliderProxy& p, Collider& c) {
-    p.trigger = c.isTrigger;
-    p.bucket = bucketOf(c.gameObject().layer());
-    if (p.trigger && !((treedTriggers_ >> p.bucket) & 1u)) {
-        auto& list = loose_[static_cast<std::size_t>(p.bucket)];
-        p.looseAt = static_cast<int>(list.size());
-        list.push_back(&p);
-        return;
-    }
-    insertLeaf(p);
+void CollisionScene::insert(Entry& e, Collider& c) {
+    e.trigger = c.isTrigger;
+    e.bucket = bucketOf(c.gameObject().layer());
+    if (e.trigger && !((treedTriggers_ >> e.bucket) & 1u)) return makeLoose(e);
+    insertLeaf(e);
 }
 
-void CollisionScene::insertLeaf(ColliderProxy& p) {
-    btDbvtVolume bounds = boundsOf(p.volume);
+void CollisionScene::insertLeaf(Entry& e) {
+    btDbvtVolume bounds = boundsOf(e.volume);
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-    p.leaf = treeOf(p).insert(bounds, &p);
-    p.fat = bounds;
+    e.leaf = treeOf(e).insert(bounds, nullptr);
+    e.leaf->dataAsInt = indexOf(e);
+    e.fat = bounds;
 }
 
-void CollisionScene::removeLeaf(ColliderProxy& p) {
-    if (!p.leaf) return;
-    treeOf(p).remove(p.leaf);
-    p.leaf = nullptr;
+void CollisionScene::removeLeaf(Entry& e) {
+    if (!e.leaf) return;
+    treeOf(e).remove(e.leaf);
+    e.leaf = nullptr;
 }
 
 void CollisionScene::remove(Collider& c) {
-    if (!c.proxy_) return;
+    if (!c.proxy_ || c.proxy_->entry < 0) return;
     ColliderProxy& p = *c.proxy_;
-    unpark(p);
-    unloose(p);
-    removeLeaf(p);
-    if (p.entry < 0) return;
-    entries_[static_cast<std::size_t>(p.entry)] = entries_.back();
-    entries_[static_cast<std::size_t>(p.entry)].proxy->entry = p.entry;
+    const auto at = static_cast<std::size_t>(p.entry);
+    Entry& e = entries_[at];
+    unpark(e);
+    unloose(e);
+    removeLeaf(e);
+    if (at + 1 != entries_.size()) {
+        e = entries_.back();
+        renumber(at);
+    }
     entries_.pop_back();
     p.entry = -1;
 }
@@ -372,141 +402,165 @@ void CollisionScene::settleTriggerTrees(const Sees& sees) {
         if (!((gained >> a) & 1u)) continue;
         auto& list = loose_[static_cast<std::size_t>(a)];
         while (!list.empty()) {
-            ColliderProxy& p = *list.back();
-            unloose(p);
-            insertLeaf(p);
+            Entry& e = entries_[static_cast<std::size_t>(list.back())];
+            unloose(e);
+            insertLeaf(e);
         }
     }
     if (!lost) return;
     for (Entry& e : entries_) {
-        ColliderProxy& p = *e.proxy;
-        if (!p.leaf || !p.trigger || !((lost >> p.bucket) & 1u)) continue;
-        removeLeaf(p);
-        auto& list = loose_[static_cast<std::size_t>(p.bucket)];
-        p.looseAt = static_cast<int>(list.size());
-        list.push_back(&p);
+        if (!e.leaf || !e.trigger || !((lost >> e.bucket) & 1u)) continue;
+        removeLeaf(e);
+        makeLoose(e);
     }
 }
 
-void CollisionScene::unloose(ColliderProxy& p) {
-    if (p.looseAt >= 0)
-        leaveList(loose_[static_cast<std::size_t>(p.bucket)], p, &ColliderProxy::looseAt);
+void CollisionScene::makeLoose(Entry& e) {
+    auto& list = loose_[static_cast<std::size_t>(e.bucket)];
+    e.looseAt = static_cast<int>(list.size());
+    list.push_back(indexOf(e));
+}
+
+void CollisionScene::unloose(Entry& e) {
+    if (e.looseAt >= 0)
+        leaveList(loose_[static_cast<std::size_t>(e.bucket)], entries_, e.looseAt, &Entry::looseAt);
 }
 
 void CollisionScene::syncAll() {
-    for (Entry& e : entries_) sync(e);
+    // The walk's entries come in one after another, but the objects they name lie apart: asking
+    // for those a few entries ahead lets their loads overlap instead of waiting on each in turn.
+    // Asked for: the collider's own fields and those of its kind after them, the transform's
+    // fields after the component's, the object's layer a little short of two lines in. Hints
+    // only: a line guessed wrong costs one needless fetch.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = entries_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& next = entries_[i + kAhead];
+            __builtin_prefetch(&next.fat);
+            __builtin_prefetch(&next.volume.hi);
+            __builtin_prefetch(&next.collider->center);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + sizeof(Collider));
+            __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
+            __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 120);
+        }
+        sync(entries_[i]);
+    }
+}
+
+ColliderShape CollisionScene::fieldsOf(const Entry& e) {
+    const Collider& c = *e.collider;
+    switch (e.fields) {
+        case Fields::Sphere:
+            return static_cast<const SphereCollider&>(c).SphereCollider::shape();
+        case Fields::Capsule:
+            return static_cast<const CapsuleCollider&>(c).CapsuleCollider::shape();
+        case Fields::Box:
+            return static_cast<const BoxCollider&>(c).BoxCollider::shape();
+        case Fields::Virtual:
+            break;
+    }
+    return c.shape();
 }
 
 void CollisionScene::sync(Entry& e) {
     const std::uint64_t version = e.transform->worldVersion();
     Collider& c = *e.collider;
-    const ColliderShape local = c.shape();
+    const ColliderShape local = fieldsOf(e);
     const int bucket = bucketOf(e.object->layer());
-    if (e.settled && c.isTrigger == e.trigger && bucket == e.bucket && version == e.version &&
-        local == e.local)
+    const bool held = e.leaf || e.parkedAt >= 0 || e.looseAt >= 0;
+    if (held && !e.stale && c.isTrigger == e.trigger && bucket == e.bucket &&
+        version == e.version && local == e.local)
         return;
-    ColliderProxy& p = *e.proxy;
     // A solid that changed on a layer no trigger looks at this step leaves its tree until a walk
     // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
     // reads, and leaves left where they were would pile up into a deep, useless tree.
     if (!c.isTrigger && !((walkedSolids_ >> bucket) & 1u)) {
-        if (!(e.parked && e.bucket == bucket)) park(p, bucket);  // else it stays as it is
+        if (!(e.parkedAt >= 0 && e.bucket == bucket)) park(e, bucket);  // else it stays as is
         return;
     }
-    syncNow(c, version, local, bucket);
+    syncNow(e, version, local, bucket);
 }
 
-void CollisionScene::park(ColliderProxy& p, int bucket) {
-    if (p.leaf) {
-        treeOf(p).remove(p.leaf);
-        p.leaf = nullptr;
-    }
-    unloose(p);
-    if (p.parkedAt >= 0 && p.bucket != bucket) unpark(p);
-    p.trigger = false;
-    p.bucket = bucket;
-    if (p.parkedAt >= 0) return mirror(p);
+void CollisionScene::park(Entry& e, int bucket) {
+    removeLeaf(e);
+    unloose(e);
+    if (e.parkedAt >= 0 && e.bucket != bucket) unpark(e);
+    e.trigger = false;
+    e.bucket = bucket;
+    if (e.parkedAt >= 0) return;
     auto& list = parked_[static_cast<std::size_t>(bucket)];
-    p.parkedAt = static_cast<int>(list.size());
-    list.push_back(&p);
-    mirror(p);
+    e.parkedAt = static_cast<int>(list.size());
+    list.push_back(indexOf(e));
 }
 
-void CollisionScene::unpark(ColliderProxy& p) {
-    if (p.parkedAt >= 0)
-        leaveList(parked_[static_cast<std::size_t>(p.bucket)], p, &ColliderProxy::parkedAt);
+void CollisionScene::unpark(Entry& e) {
+    if (e.parkedAt >= 0)
+        leaveList(parked_[static_cast<std::size_t>(e.bucket)], entries_, e.parkedAt,
+                  &Entry::parkedAt);
 }
 
 void CollisionScene::catchUp(int bucket) {
     auto& list = parked_[static_cast<std::size_t>(bucket)];
-    while (!list.empty()) syncNow(*list.back()->owner);  // each leaves the list
+    // each leaves the list
+    while (!list.empty()) syncNow(entries_[static_cast<std::size_t>(list.back())]);
 }
 
-void CollisionScene::syncNow(Collider& c) {
-    const ColliderProxy& p = *c.proxy_;
-    syncNow(c, p.transform->worldVersion(), c.shape(), bucketOf(c.gameObject().layer()));
+void CollisionScene::syncNow(Entry& e) {
+    syncNow(e, e.transform->worldVersion(), fieldsOf(e), bucketOf(e.object->layer()));
 }
 
-void CollisionScene::syncNow(Collider& c, std::uint64_t version, const ColliderShape& local,
+void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShape& local,
                              int bucket) {
-    ColliderProxy& p = *c.proxy_;
-    Entry& e = entries_[static_cast<std::size_t>(p.entry)];
-    const Transform& t = *p.transform;
-    unpark(p);
-    // Nothing but the place changed, and the leaf stays in its tree: the entry needs only the
-    // new version.
-    bool quiet =
-        !p.stale && (p.leaf || p.looseAt >= 0) && c.isTrigger == p.trigger && bucket == p.bucket;
+    Collider& c = *e.collider;
+    const Transform& t = *e.transform;
+    unpark(e);
 
-    // Most moves change the position alone: the volume then follows without being rebuilt. (The
-    // entry's copy of the fields is the proxy's, on a line the walk has read already.)
+    // Most moves change the position alone: the volume then follows without being rebuilt.
     const std::uint64_t turns = t.worldTurnVersion();
-    if (turns == p.turns && local == e.local) {
-        shift(p, local, t);
+    if (!e.stale && turns == e.turns && local == e.local) {
+        shift(e.volume, local, t);
     } else {
-        quiet = false;
+        ColliderProxy& p = *e.proxy;
         const glm::vec3 scale = t.lossyScale();
         const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
         p.local = local;
         p.scale = scale;
-        p.turns = turns;
-        place(p, local, t, rebuild);
+        e.local = local;
+        e.turns = turns;
+        place(e.volume, p, local, t, rebuild);
     }
-    p.version = version;
-    p.stale = false;
+    e.version = version;
+    e.stale = false;
 
     // A collider that turned trigger or changed layer moves to the trees it now belongs in.
-    if ((p.leaf || p.looseAt >= 0) && (c.isTrigger != p.trigger || bucket != p.bucket)) {
-        removeLeaf(p);
-        unloose(p);
+    if ((e.leaf || e.looseAt >= 0) && (c.isTrigger != e.trigger || bucket != e.bucket)) {
+        removeLeaf(e);
+        unloose(e);
     }
-    if (!p.leaf && p.looseAt < 0) {
-        insert(p, c);
-    } else if (p.leaf) {
+    if (!e.leaf && e.looseAt < 0) {
+        insert(e, c);
+    } else if (e.leaf) {
         // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
         // now and then; a jump (a respawn) is not taken for a motion.
-        btDbvtVolume bounds = boundsOf(p.volume);
-        if (!p.fat.Contain(bounds)) {
-            glm::vec3 move = p.volume.a - p.lastCenter;
+        btDbvtVolume bounds = boundsOf(e.volume);
+        if (!e.fat.Contain(bounds)) {
+            glm::vec3 move = e.volume.center - e.lastCenter;
             const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
             if (jumped) move = glm::vec3(0);
-            btDbvt& tree = treeOf(p);
-            tree.m_lkhd = jumped || p.trigger ? -1 : kLocalReinsertLevels;
-            const float lead = p.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
-            tree.update(p.leaf, bounds, bt(move * lead), kLeafMargin);
-            p.fat = p.leaf->volume;
+            btDbvt& tree = treeOf(e);
+            tree.m_lkhd = jumped || e.trigger ? -1 : kLocalReinsertLevels;
+            const float lead = e.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
+            tree.update(e.leaf, bounds, bt(move * lead), kLeafMargin);
+            e.fat = e.leaf->volume;
         }
     }
-    p.lastCenter = p.volume.a;
-    if (quiet)
-        e.version = version;
-    else
-        mirror(p);
+    e.lastCenter = e.volume.center;
 }
 
 void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {
     candidates_.clear();
-    Gather gather(candidates_);
+    Gather<Entry> gather(candidates_);
     tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), stack_, gather);
 }
 
@@ -519,9 +573,10 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
     }
     // Tree against tree visits each pair of nodes once, where one query per trigger would walk
     // the other tree from its root every time. Triggers against triggers: each pair of buckets
-    // once, the bucket with itself included.
-    PairGather gather(out);
-    TriggerGather each(out);
+    // once, the bucket with itself included. (Catching up adds no entry: the walks below may
+    // hold on to the array.)
+    PairGather<Entry> gather(out, entries_.data());
+    TriggerGather<Entry> each(out, entries_.data());
     for (int a = 0; a < kBuckets; ++a) {
         const auto& loose = loose_[static_cast<std::size_t>(a)];
         if (loose.empty()) continue;
@@ -531,9 +586,13 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
             catchUp(b);
             const btDbvt& solids = buckets_[static_cast<std::size_t>(b)].solids;
             if (!solids.m_root) continue;
-            for (const ColliderProxy* p : loose) {
-                each.trigger = p;
-                solids.collideTVNoStackAlloc(solids.m_root, boundsOf(p->volume), stack_, each);
+            for (std::size_t k = 0; k < loose.size(); ++k) {
+                // Loose triggers lie anywhere in the walk: the next ones are asked for ahead.
+                if (k + 4 < loose.size())
+                    __builtin_prefetch(&entries_[static_cast<std::size_t>(loose[k + 4])].volume);
+                each.trigger = &entries_[static_cast<std::size_t>(loose[k])];
+                solids.collideTVNoStackAlloc(solids.m_root, boundsOf(each.trigger->volume), stack_,
+                                             each);
             }
         }
     }
@@ -561,22 +620,20 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
     WorldVolume probe;
     probe.lo = lo;
     probe.hi = hi;
-    auto test = [&](const btDbvt& tree) {
-        query(tree, lo, hi);
-        for (const ColliderProxy* c : candidates_) {
-            const WorldVolume& v = c->volume;
-            if (boundsOverlap(probe, v) && touchingSphere(center, radius, v))
-                out.push_back(c->owner);
-        }
+    auto test = [&](const Entry& e) {
+        if (boundsOverlap(probe, e.volume) && touchingSphere(center, radius, e))
+            out.push_back(e.collider);
     };
     for (int b = 0; b < kBuckets; ++b) catchUp(b);
     for (std::size_t b = 0; b < buckets_.size(); ++b) {
-        if (buckets_[b].solids.m_root) test(buckets_[b].solids);
+        auto treeTest = [&](const btDbvt& tree) {
+            query(tree, lo, hi);
+            for (const int i : candidates_) test(entries_[static_cast<std::size_t>(i)]);
+        };
+        if (buckets_[b].solids.m_root) treeTest(buckets_[b].solids);
         if (!triggers) continue;
-        if (buckets_[b].triggers.m_root) test(buckets_[b].triggers);
-        for (const ColliderProxy* c : loose_[b])
-            if (boundsOverlap(probe, c->volume) && touchingSphere(center, radius, c->volume))
-                out.push_back(c->owner);
+        if (buckets_[b].triggers.m_root) treeTest(buckets_[b].triggers);
+        for (const int i : loose_[b]) test(entries_[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -21,43 +21,34 @@
 
 namespace engine {
 
-// A collider's volume in world space.
+// A collider's volume in world space, as far as the step's walk and the overlap tests of spheres
+// and capsules read it. Boxes keep their axes in their proxy.
 struct WorldVolume {
     ColliderShape::Kind kind = ColliderShape::Kind::Sphere;
     float radius = 0;        // sphere and capsule
-    glm::vec3 a{0}, b{0};    // sphere: centre in a; capsule: the cap centres; box: centre in a
+    glm::vec3 center{0};     // capsule: halfway between its cap centres
+    glm::vec3 reach{0};      // capsule: half its core along its axis; box: half its bounds
     glm::vec3 lo{0}, hi{0};  // exact bounds
-    glm::vec3 half{0};       // box half extents along its axes
-    glm::mat3 axes{1};       // box orientation (columns are its axes)
+    glm::vec3 capA() const { return center - reach; }
+    glm::vec3 capB() const { return center + reach; }
 };
 
-// Bullet state of one registered collider.
-// What a collider that only moved reads and writes comes first, in as few cache lines as fit.
+// What a registered collider keeps apart from the step's walk: its Bullet shape and what it was
+// built from (kept while the collider is away, so that a pooled one comes back without a new
+// shape), a box's axes, the physics world's bookkeeping.
 struct ColliderProxy {
     const Transform* transform = nullptr;
-    btDbvtNode* leaf = nullptr;  // in the tree of its kind and layer while registered
-    std::uint64_t version = 0;   // the transform's world version last applied
-    // The transform's world turn version the volume was built with; 0 until it is built (the
-    // versions start at 1).
-    std::uint64_t turns = 0;
-    int parkedAt = -1;  // out of its tree, in the parked list of its bucket at this place
-    int looseAt = -1;   // a trigger kept out of trees, in its bucket's loose list at this place
-    int bucket = -1;    // the layer whose trees hold the leaf
-    int entry = -1;     // its place in the scene's walk while registered
-    bool trigger = false;
-    bool stale = true;        // rebuild the volume at the next sync, whatever it compares
-    glm::vec3 lastCenter{0};  // where the volume was at the previous change
-    btDbvtVolume fat;         // the leaf's box, kept here so that a stay inside it reads no node
-    glm::vec3 reach{0};       // capsule: half its core along its axis; box: half its bounds
-    btTransform pose;
-    WorldVolume volume;
-    std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
-    ColliderShape local;                   // the fields the volume was built from
-    glm::vec3 scale{1};                    // the lossy scale it was built with
-    int contacts = 0;                      // the physics world's contacts that name this collider
     Collider* owner = nullptr;
+    int entry = -1;                   // its place in the scene's walk while registered
+    int contacts = 0;                 // the physics world's contacts that name this collider
     std::uint64_t bodyEpoch = ~0ull;  // the physics world's cached answer to "which body"
     Rigidbody* body = nullptr;
+    glm::quat rotation{1, 0, 0, 0};        // the world rotation the volume was built with
+    glm::vec3 half{0};                     // box half extents along its axes
+    glm::mat3 axes{1};                     // box orientation (columns are its axes)
+    std::unique_ptr<btConvexShape> shape;  // for the GJK tests of boxes
+    ColliderShape local;                   // the fields the shape was built from
+    glm::vec3 scale{1};                    // the lossy scale it was built with
 };
 
 class CollisionScene {
@@ -98,55 +89,69 @@ class CollisionScene {
                        std::vector<Collider*>& out);
 
   private:
-    // What the per-step walk reads of one registered collider, in one array walked in order: the
-    // objects it points at are then fetched side by side rather than one after another. The
-    // copies mirror the proxy's as they were last applied.
+    // Where a collider's fields are read from: told apart once, so that the walk reads the
+    // fields of the kinds it knows without going through the collider's virtual table.
+    enum class Fields : std::uint8_t { Virtual, Sphere, Capsule, Box };
+    // One registered collider as the per-step walk reads and writes it, in one array walked in
+    // order: the volumes come in side by side, and the objects pointed at are fetched ahead
+    // rather than one after another. Tree leaves, parked and loose lists name entries by index.
     struct Entry {
-        Collider* collider;
-        ColliderProxy* proxy;
-        const Transform* transform;
-        const GameObject* object;
-        std::uint64_t version = 0;
-        ColliderShape local;
-        int bucket = -1;
+        Collider* collider = nullptr;
+        ColliderProxy* proxy = nullptr;
+        const Transform* transform = nullptr;
+        const GameObject* object = nullptr;
+        std::uint64_t version = 0;  // the transform's world version last applied
+        // The transform's world turn version the volume was built with.
+        std::uint64_t turns = 0;
+        ColliderShape local;  // the fields the volume was built from
+        int bucket = -1;      // the layer whose trees hold the leaf
+        int parkedAt = -1;    // out of its tree, in the parked list of its bucket at this place
+        int looseAt = -1;     // a trigger kept out of trees, in its bucket's loose list here
         bool trigger = false;
-        bool settled = false;  // in a tree or parked, and not stale
-        bool parked = false;
+        bool stale = true;  // rebuild the volume at the next sync, whatever it compares
+        Fields fields = Fields::Virtual;
+        btDbvtNode* leaf = nullptr;  // in the tree of its kind and bucket
+        btDbvtVolume fat;  // the leaf's box, kept here so that a stay inside it reads no node
+        glm::vec3 lastCenter{0};  // where the volume was at the previous change
+        WorldVolume volume;
     };
     struct Bucket {
         btDbvt solids;
         btDbvt triggers;
     };
-    void insert(ColliderProxy& p, Collider& c);
-    void insertLeaf(ColliderProxy& p);  // into the tree of its kind and bucket
-    void removeLeaf(ColliderProxy& p);
+    void insert(Entry& e, Collider& c);
+    void insertLeaf(Entry& e);  // into the tree of its kind and bucket
+    void removeLeaf(Entry& e);
     void sync(Entry& e);
-    // Copies what the walk compares from the proxy into its entry.
-    void mirror(const ColliderProxy& p);
-    void syncNow(Collider& c);
+    static ColliderShape fieldsOf(const Entry& e);
+    void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
-    void syncNow(Collider& c, std::uint64_t version, const ColliderShape& local, int bucket);
-    void park(ColliderProxy& p, int bucket);
-    void unpark(ColliderProxy& p);
-    void unloose(ColliderProxy& p);
+    void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, int bucket);
+    int indexOf(const Entry& e) const { return static_cast<int>(&e - entries_.data()); }
+    // Tells whatever names the entry by index where it now stands.
+    void renumber(std::size_t i);
+    void park(Entry& e, int bucket);
+    void unpark(Entry& e);
+    void unloose(Entry& e);
+    void makeLoose(Entry& e);
     // Gives a trigger tree to the buckets whose triggers some triggers see, and takes it from
     // the others: their triggers, kept loose, each ask the solid trees they see on their own.
     void settleTriggerTrees(const Sees& sees);
     // Puts every parked solid of the bucket back into its tree, up to date.
     void catchUp(int bucket);
-    btDbvt& treeOf(const ColliderProxy& p);
+    btDbvt& treeOf(const Entry& e);
     void query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi);
 
     std::array<Bucket, kBuckets> buckets_;
     std::vector<Entry> entries_;
     // Solids taken out of trees no walk reads, per bucket, to be put back when one does.
-    std::array<std::vector<ColliderProxy*>, kBuckets> parked_;
+    std::array<std::vector<int>, kBuckets> parked_;
     // Triggers of buckets without a trigger tree, per bucket. Their volumes are kept up to date.
-    std::array<std::vector<ColliderProxy*>, kBuckets> loose_;
-    std::uint64_t treedTriggers_ = ~0ull;     // buckets whose triggers are kept in a tree
-    std::uint64_t walkedSolids_ = ~0ull;      // until planned, every tree is kept up to date
-    btNodeStack stack_;                       // reused by the tree walks
-    std::vector<ColliderProxy*> candidates_;  // likewise
+    std::array<std::vector<int>, kBuckets> loose_;
+    std::uint64_t treedTriggers_ = ~0ull;  // buckets whose triggers are kept in a tree
+    std::uint64_t walkedSolids_ = ~0ull;   // until planned, every tree is kept up to date
+    btNodeStack stack_;                    // reused by the tree walks
+    std::vector<int> candidates_;          // likewise
 };
 
 }  // namespace engine

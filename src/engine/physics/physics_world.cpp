@@ -99,6 +99,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
+    moved_.push_back(&b.transform());
     ++bodyEpoch_;
 }
 
@@ -106,8 +107,10 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     if (b.physics_ != this) return;
     Rigidbody* last = bodies_.back();
     bodies_[static_cast<std::size_t>(b.slot_)] = last;
+    moved_[static_cast<std::size_t>(b.slot_)] = moved_.back();
     last->slot_ = b.slot_;
     bodies_.pop_back();
+    moved_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
     ++bodyEpoch_;
@@ -257,7 +260,20 @@ void PhysicsWorld::dispatchEvents() {
 }
 
 void PhysicsWorld::integrate(float dt) {
-    for (Rigidbody* b : bodies_) {
+    // As in the collider walk: the bodies and transforms of a few slots ahead are asked for
+    // while this one is worked on (the body's fields after the component's, the transform's
+    // likewise).
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = bodies_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const auto* next = reinterpret_cast<const char*>(bodies_[i + kAhead]);
+            __builtin_prefetch(next + sizeof(Component));
+            __builtin_prefetch(next + sizeof(Component) + 48);
+            __builtin_prefetch(reinterpret_cast<const char*>(moved_[i + kAhead]) +
+                               sizeof(Component));
+        }
+        Rigidbody* b = bodies_[i];
         glm::vec3 push = b->pendingAcceleration_;
         b->pendingAcceleration_ = glm::vec3(0);
         if (b->isKinematic) continue;
@@ -271,7 +287,7 @@ void PhysicsWorld::integrate(float dt) {
         }
         b->velocity = v;
         if (v != glm::vec3(0)) {
-            Transform& t = b->transform();
+            Transform& t = *moved_[i];
             t.setPosition(t.position() + v * dt);
         }
     }
@@ -284,7 +300,10 @@ void PhysicsWorld::syncColliders() {
     if (steps_ % kReorderSteps == 1) {
         scene_->reorder();
         std::sort(bodies_.begin(), bodies_.end(), std::less<Rigidbody*>());
-        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            bodies_[i]->slot_ = static_cast<int>(i);
+            moved_[i] = &bodies_[i]->transform();
+        }
     }
     scene_->syncAll();
 }

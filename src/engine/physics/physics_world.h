@@ -41,6 +41,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 class CollisionScene;
 
 class PhysicsWorld final : public System {
@@ -138,6 +139,7 @@ class PhysicsWorld final : public System {
     std::array<std::uint32_t, kLayerCount> layerMasks_;  // bit b of [a]: layers a and b pair
     std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
     std::vector<Rigidbody*> bodies_;    // registered, likewise
+    std::vector<Transform*> moved_;     // each body's transform, beside it (same index)
     std::vector<Contact> contacts_;     // sorted by (keyA, keyB)
     // Working lists of the step, kept between steps so that a steady step allocates nothing.
     std::vector<std::pair<Collider*, Collider*>> touching_;

@@ -10,8 +10,4 @@ void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     t.field("radius", &SphereCollider::radius);
 }
 
-ColliderShape SphereCollider::shape() const {
-    return {ColliderShape::Kind::Sphere, center, {radius, 0, 0}, 1};
-}
-
 }  // namespace engine

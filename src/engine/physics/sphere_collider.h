@@ -11,7 +11,9 @@ class SphereCollider final : public Collider {
 
     float radius = 0.5f;
 
-    ColliderShape shape() const override;
+    ColliderShape shape() const override {
+        return {ColliderShape::Kind::Sphere, center, {radius, 0, 0}, 1};
+    }
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ void RectTransform::OnEnable() {
 }
 
 void RectTransform::OnDestroy() {
+    if (tracked_) world().system<UiEvents>().untrack(*this);
+    tracked_ = false;
     // The rectangles below measure from whatever rectangle their parent has left, or from none.
     for (const Transform* child : transform().children())
         for (const auto& c : child->gameObject().components())

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -99,6 +100,7 @@ class RectTransform : public Component {
     mutable glm::vec2 passSize_{0};
     std::uint64_t followedPass_ = 0;  // the layout pass that last walked this rectangle
     bool tracked_ = false;            // awake in the layout pass's list
+    std::size_t trackIndex_ = 0;      // its place there
     bool changeQueued_ = false;       // on the layout pass's list of changed rectangles
 };
 

@@ -62,8 +62,17 @@ void UiEvents::track(Canvas& canvas) {
 void UiEvents::track(RectTransform& rect) {
     // In any order: what a rectangle's layout moves depends on the sizes above it, never on where
     // another rectangle sits, so the order they are followed in changes nothing.
+    rect.trackIndex_ = rects_.size();
     rects_.push_back({&rect, &rect.transform(), rect.transform().parent()});
     changed(rect);
+}
+
+void UiEvents::untrack(RectTransform& rect) {
+    const std::size_t i = rect.trackIndex_;
+    if (i >= rects_.size() || rects_[i].rect != &rect) return;
+    rects_[i] = rects_.back();
+    rects_[i].rect->trackIndex_ = i;
+    rects_.pop_back();
 }
 
 void UiEvents::changed(RectTransform& rect) {
@@ -110,19 +119,11 @@ void UiEvents::layout() {
             r->followParentBelow(pass);
         }
     changed_.clear();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < rects_.size(); ++i) {
-        TrackedRect& t = rects_[i];
-        RectTransform* r = t.rect.get();
-        if (!r) continue;
+    for (TrackedRect& t : rects_)
         if (const Transform* parent = t.transform->parent(); parent != t.parent) {
-            r->followParentBelow(pass);
+            t.rect->followParentBelow(pass);
             t.parent = parent;
         }
-        if (kept != i) rects_[kept] = std::move(t);
-        ++kept;
-    }
-    rects_.resize(kept);
     laidOut_ = true;
 }
 

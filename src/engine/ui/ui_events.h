@@ -64,6 +64,8 @@ class UiEvents : public System {
     friend class RectTransform;
     // `rect` changed in a way that can move it and the rectangles below it.
     void changed(RectTransform& rect);
+    // `rect` is being destroyed: it leaves the list of rectangles.
+    void untrack(RectTransform& rect);
 
     struct PointerState {
         PointerEventData data;
@@ -78,10 +80,12 @@ class UiEvents : public System {
 
     std::map<int, PointerState> down_;
     std::vector<Handle<Canvas>> canvases_;
-    // Every rectangle, with the parent it was last laid out under: a re-parenting is seen by
-    // comparing that, as nothing else tells the layout of it.
+    // Every awake rectangle, with the parent it was last laid out under: a re-parenting is seen
+    // by comparing that, as nothing else tells the layout of it. Each layout reads every entry,
+    // so an entry holds plain pointers, kept true by the lifecycle: a rectangle joins as it wakes
+    // and leaves in its OnDestroy, which every awake component gets before it goes.
     struct TrackedRect {
-        Handle<RectTransform> rect;
+        RectTransform* rect = nullptr;
         const Transform* transform = nullptr;  // the rectangle's own, alive as long as it is
         const Transform* parent = nullptr;     // for comparison only
     };
