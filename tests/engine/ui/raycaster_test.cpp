@@ -30,24 +30,31 @@ TEST_F(UiFixture, RaycasterListsOverlappingGraphicsFrontMostFirst) {
 TEST_F(UiFixture, SortingOrderPutsCanvasesAndNestedCanvasesInFront) {
     GameObject& low = overlay("Low", 0).gameObject();
     image(low, "LowA", {0, 0}, {100, 100});
-    // A nested canvas sorting on its own draws over its later siblings.
-    GameObject& nested = rect(low, "Popup", {0, 0}, {100, 100});
+    // A nested canvas sorting on its own draws over its later siblings, its own image (ahead of
+    // the canvas among the object's components) with it; with a raycaster of its own, that
+    // raycaster answers for them.
+    GameObject& nested = image(low, "Popup", {0, 0}, {100, 100}).gameObject();
     nested.addComponent<Canvas>().overrideSorting = true;
     nested.getComponent<Canvas>()->sortingOrder = 5;
+    nested.addComponent<GraphicRaycaster>();
     image(nested, "PopupImage", {0, 0}, {100, 100});
     image(low, "LowB", {0, 0}, {100, 100});
-    GameObject& hidden = rect(low, "Hidden", {0, 0}, {100, 100});
-    hidden.addComponent<Canvas>().setEnabled(false);  // hides its tree
+    GameObject& hidden = image(low, "Hidden", {0, 0}, {100, 100}).gameObject();
+    hidden.addComponent<Canvas>().setEnabled(false);  // hides its tree, its own image too
     image(hidden, "HiddenImage", {0, 0}, {100, 100});
     GameObject& high = overlay("High", 3).gameObject();
     image(high, "HighA", {0, 0}, {100, 100});
 
-    EXPECT_THAT(namesAt(kCentre), ElementsAre("PopupImage", "HighA", "LowB", "LowA"));
+    EXPECT_THAT(namesAt(kCentre), ElementsAre("PopupImage", "Popup", "HighA", "LowB", "LowA"));
     // Each raycaster answers for its own canvas tree only.
-    std::vector<std::string> own;
-    for (const auto& h : low.getComponent<GraphicRaycaster>()->raycast(kCentre))
-        own.push_back(h.gameObject->name());
-    EXPECT_THAT(own, ElementsAre("PopupImage", "LowB", "LowA"));
+    const auto namesFrom = [&](GameObject& o) {
+        std::vector<std::string> out;
+        for (const auto& h : o.getComponent<GraphicRaycaster>()->raycast(kCentre))
+            out.push_back(h.gameObject->name());
+        return out;
+    };
+    EXPECT_THAT(namesFrom(low), ElementsAre("LowB", "LowA"));
+    EXPECT_THAT(namesFrom(nested), ElementsAre("PopupImage", "Popup"));
 }
 
 // A board lying flat in the world, seen by a camera above and behind it.
