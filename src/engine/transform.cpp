@@ -97,6 +97,26 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
+glm::vec3 Transform::childPosition() const {
+    if (!dirty_) return glm::vec3(world_[3]);
+    // translate(p) * rotation * scale ends in the column (p + 0, 1): each other term of it is
+    // a zero, and the zeros add up to +0 against a -0. So the world place is the parent's matrix
+    // times that column, summed as the matrix product sums it, and this transform's own matrix
+    // need not be made only to be read for its place. Numbers past float's range spread through
+    // those zeros: those take the whole matrix.
+    const glm::vec3& p = localPosition_;
+    const glm::quat& q = localRotation_;
+    // No product of two of these overflows, so the rotation matrix is finite too.
+    constexpr float kBound = 1e18f;
+    const bool plain = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+                       std::abs(q.w) <= kBound && std::abs(q.x) <= kBound &&
+                       std::abs(q.y) <= kBound && std::abs(q.z) <= kBound;
+    if (!plain) return glm::vec3(localToWorld()[3]);
+    const glm::mat4& up = parent_->localToWorld();
+    const glm::vec3 t = p + glm::vec3(0.f);
+    return glm::vec3(up[0] * t.x + up[1] * t.y + up[2] * t.z + up[3]);
+}
+
 void Transform::setPosition(const glm::vec3& p) {
     if (!parent_) return setLocalPosition(p);
     setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1)));

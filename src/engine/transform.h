@@ -31,7 +31,7 @@ class Transform final : public Component {
     glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
     void setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(quatFromEuler(e)); }
 
-    glm::vec3 position() const { return parent_ ? glm::vec3(localToWorld()[3]) : localPosition_; }
+    glm::vec3 position() const { return parent_ ? childPosition() : localPosition_; }
     void setPosition(const glm::vec3& p);
     glm::quat rotation() const { return rotationDirty_ ? updateRotation() : worldRotation_; }
     void setRotation(const glm::quat& q);
@@ -81,6 +81,8 @@ class Transform final : public Component {
     // Marks the cached world rotation of this subtree stale (also for a subtree cut loose).
     void forgetWorldRotation();
     const glm::quat& updateRotation() const;
+    // A child's place; while its matrix is stale, worked out as that matrix would give it.
+    glm::vec3 childPosition() const;
 
     // What a step reads of a moving object first, side by side.
     glm::vec3 localPosition_{0};

@@ -1,6 +1,12 @@
-// A transform's world rotation stays the product of its chain after any change above it, and a
-// point brought into its space goes through the inverse of its present matrix.
+// A transform's world rotation stays the product of its chain after any change above it, a point
+// brought into its space goes through the inverse of its present matrix, and the place of a
+// moved child is the one its matrix gives.
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
@@ -96,5 +102,42 @@ TEST(WorldRotation, FollowsEveryChangeAboveAfterBeingAsked) {
         t.other->setLocalRotation(turn(5, {0, 1, 0}));
         t.root->setLocalRotation(turn(-33, {0, 0, 1}));
         for (Transform* x : {t.root, t.mid, t.leaf, t.other}) expectFresh(*x);
+    }
+}
+
+TEST(WorldRotation, AMovedChildsPlaceIsWhatItsMatrixWillSay) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> values = {0.f, -0.f, 1.f, -2.5f, 1e-40f, 3e38f, -1e30f, 0.3f, inf};
+    const std::vector<glm::quat> turns = {{1, 0, 0, 0},         {1, -0.f, -0.f, -0.f},
+                                          {0, -0.f, -1, 0},     {0.7071068f, 0, -0.7071068f, -0.f},
+                                          turn(37, {1, 2, 3}),  {1e20f, 0, 1e20f, 0},
+                                          {1e17f, 0, 0, 1e17f}, {std::nanf(""), 0, 0, 1}};
+    World w(quietWorld());
+    GameObject& root = w.createObject("root");
+    GameObject& child = w.createObject("child", &root.transform());
+    Transform& r = root.transform();
+    Transform& c = child.transform();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> any(-10, 10);
+    auto pick = [&](const auto& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    auto value = [&] { return random() % 2 ? any(random) : pick(values); };
+    for (int n = 0; n < 3000; ++n) {
+        r.setLocalPosition({value(), value(), 2});
+        r.setLocalRotation(n % 3 ? turn(static_cast<float>(n), {0, 1, 0}) : pick(turns));
+        r.setLocalScale({value(), 1, -1});
+        (void)r.localToWorld();
+        c.setLocalRotation(pick(turns));  // after the parent's own: the child's matrix is stale
+        c.setLocalScale({value(), value(), 1});
+        c.setLocalPosition({value(), value(), value()});
+        const glm::vec3 place = c.position();
+        const glm::vec3 made(c.localToWorld()[3]);
+        for (int i = 0; i < 3; ++i) {
+            const float a = place[i], b = made[i];
+            if (std::isnan(a) && std::isnan(b)) continue;
+            ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                << n << " axis " << i << ": " << a << " vs " << b;
+        }
     }
 }

@@ -42,7 +42,6 @@ struct Pace {
     int lookSpread;  // plus up to this many, drawn
     int tap;         // frames between taps on the field during a wave
     int tapSpread;
-    int burst;   // taps after each look before the hand rests; 0: on until the next look
     int merges;  // merges at most a look
     // One look in `awayOdds` (0: never) is followed by a spell of looking away, `away` plus up
     // to `awaySpread` frames more before the next look, without a tap.
@@ -50,12 +49,12 @@ struct Pace {
     int away;
     int awaySpread;
 };
-// The fire bar drains only after a second without a tap: a good player keeps it full, a casual
-// one taps a few times after each look, lets it run down while he watches, and now and then
-// looks away from the game for several seconds.
+// The fire bar drains only after a second without a tap: a good player keeps it full with quick
+// taps; a casual one taps at a third of that pace, looks at the board far less often and now and
+// then looks away from the game for several seconds, when the bar runs down.
 Pace paceOf(Skill skill) {
-    return skill == Skill::Good ? Pace{20, 10, 6, 2, 0, 6, 0, 0, 0}
-                                : Pace{210, 150, 15, 10, 2, 1, 3, 300, 420};
+    return skill == Skill::Good ? Pace{20, 10, 6, 2, 6, 0, 0, 0}
+                                : Pace{210, 150, 15, 10, 1, 3, 300, 420};
 }
 
 }  // namespace
@@ -285,14 +284,10 @@ LevelResult Bot::playLevel(double limit) {
             wait(untilLook);
             continue;
         }
-        for (int taps = 0; untilLook > 0; ++taps) {
+        while (untilLook > 0) {
             const int gap = std::min(untilLook, pace.tap + draw(pace.tapSpread));
-            if (pace.burst > 0 && taps >= pace.burst) {
-                wait(gap);
-            } else {
-                act({{"cmd", "tap"}, {"x", fieldPoint_[0]}, {"y", fieldPoint_[1]}});
-                wait(gap - 2);  // a tap runs two frames itself
-            }
+            act({{"cmd", "tap"}, {"x", fieldPoint_[0]}, {"y", fieldPoint_[1]}});
+            wait(gap - 2);  // a tap runs two frames itself
             untilLook -= gap;
         }
     }
