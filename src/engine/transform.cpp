@@ -63,18 +63,13 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
-void Transform::markDirty() {
-    ++version_;
+void Transform::markSubtreeDirty() {
     forgetWorldRotation();
     if (dirty_) return;  // a dirty transform's descendants are dirty already
     dirty_ = true;
     for (Transform* c : children_) c->markDirty();
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    markDirty();
-}
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     ++turnVersion_;
@@ -117,8 +112,7 @@ glm::vec3 Transform::childPosition() const {
     return glm::vec3(up[0] * t.x + up[1] * t.y + up[2] * t.z + up[3]);
 }
 
-void Transform::setPosition(const glm::vec3& p) {
-    if (!parent_) return setLocalPosition(p);
+void Transform::setChildPosition(const glm::vec3& p) {
     setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1)));
 }
 

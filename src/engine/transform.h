@@ -23,7 +23,10 @@ class Transform final : public Component {
     static void Reflect(TypeBuilder<Transform>& t);
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p);
+    void setLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        markDirty();
+    }
     glm::quat localRotation() const { return localRotation_; }
     void setLocalRotation(const glm::quat& q);
     glm::vec3 localScale() const { return localScale_; }
@@ -32,7 +35,7 @@ class Transform final : public Component {
     void setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(quatFromEuler(e)); }
 
     glm::vec3 position() const { return parent_ ? childPosition() : localPosition_; }
-    void setPosition(const glm::vec3& p);
+    void setPosition(const glm::vec3& p) { parent_ ? setChildPosition(p) : setLocalPosition(p); }
     glm::quat rotation() const { return rotationDirty_ ? updateRotation() : worldRotation_; }
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
@@ -77,15 +80,30 @@ class Transform final : public Component {
   private:
     friend class World;
     friend class GameObject;
-    void markDirty();
+    void markDirty() {
+        ++version_;
+        // Moved again before anything read its world pose: its subtree is dirty already, and
+        // nothing else need be touched (the common case of a tweened walker).
+        if (dirty_ && rotationDirty_) return;
+        markSubtreeDirty();
+    }
+    void markSubtreeDirty();
+    void setChildPosition(const glm::vec3& p);
     // Marks the cached world rotation of this subtree stale (also for a subtree cut loose).
     void forgetWorldRotation();
     const glm::quat& updateRotation() const;
     // A child's place; while its matrix is stale, worked out as that matrix would give it.
     glm::vec3 childPosition() const;
 
-    // What a step reads of a moving object first, side by side.
+    // What a step reads and writes of a moving object, side by side: a move writes the place
+    // and the version and reads the flags, all in one line (the flags fill the gap before the
+    // pointer).
     glm::vec3 localPosition_{0};
+    mutable bool dirty_ = true;
+    // Dirty exactly when dirty_ is (see worldRotation_).
+    mutable bool rotationDirty_ = true;
+    // The inverse of world_ is older than world_ (see worldToLocal_).
+    mutable bool inverseStale_ = true;
     Transform* parent_ = nullptr;  // structural links, kept in step by setParent and destruction
     std::uint64_t version_ = 1;
     std::uint64_t turnVersion_ = 1;  // counts the changes of rotation and scale
@@ -93,15 +111,12 @@ class Transform final : public Component {
     glm::vec3 localScale_{1};
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1};
-    mutable bool dirty_ = true;
     // World rotation, kept apart from world_ because it is a product of quaternions, not read
     // back from the matrix; dirty exactly when world_ would be.
     mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable bool rotationDirty_ = true;
     // The inverse of world_, made when a point is first brought into this space after world_
     // was made: interfaces ask it of still rectangles many times a frame. Kept apart, as few
     // transforms are ever asked.
-    mutable bool inverseStale_ = true;
     mutable std::unique_ptr<glm::mat4> worldToLocal_;
 };
 
