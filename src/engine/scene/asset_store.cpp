@@ -92,14 +92,12 @@ bool AssetStore::readFile(const char* folder, const std::string& name, SharedJso
         return false;
     }
     const auto path = root_ / folder / (name + ".json");
-    if (root_.empty() || !std::filesystem::is_regular_file(path)) {
-        error =
-            "no file " + file + " in " + (root_.empty() ? "(no assets folder)" : root_.string());
-        return false;
-    }
     std::string text, why;
-    if (!readDescriptionText(path, text, why)) {
-        error = file + ": " + why;
+    bool missing = root_.empty();
+    if (missing || !readDescriptionText(path, text, why, &missing)) {
+        error = missing ? "no file " + file + " in " +
+                              (root_.empty() ? "(no assets folder)" : root_.string())
+                        : file + ": " + why;
         return false;
     }
     auto& parsed = files_->parsed;

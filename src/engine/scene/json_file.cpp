@@ -1,8 +1,12 @@
 // Reading a description file as JSON.
 #include "engine/scene/json_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "engine/scene/description_limits.h"
 
@@ -52,32 +56,51 @@ bool readJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::s
     return readDescriptionText(path, text, error) && parseDescription(text, out, error);
 }
 
-bool readDescriptionText(const std::filesystem::path& path, std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // A pipe or a device would block the game for good; a folder has nothing to read.
-    if (!fs::is_regular_file(path, ec)) {
+bool readDescriptionText(const std::filesystem::path& path, std::string& text, std::string& error,
+                         bool* notRegular) {
+    // One look at the file before it is opened: a pipe or a device would block the game for good,
+    // and a folder has nothing to read. Files are read often (every check reads what it uses),
+    // so the bytes come in with plain reads, straight into the text.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (notRegular) *notRegular = true;
         error = "cannot be read (not a regular file)";
         return false;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limits::kDescriptionBytes) {
-        error = ec ? "cannot be read (" + ec.message() + ")"
-                   : "is larger than " + std::to_string(limits::kDescriptionBytes) + " bytes";
+    const auto tooLarge = [&] {
+        error = "is larger than " + std::to_string(limits::kDescriptionBytes) + " bytes";
         return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > limits::kDescriptionBytes) return tooLarge();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    if (text.size() > limits::kDescriptionBytes) {
-        error = "is larger than " + std::to_string(limits::kDescriptionBytes) + " bytes";
+    // The file may have grown since it was looked at: read until its end, one byte past the limit
+    // at most.
+    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t have = 0;
+    bool failed = false;
+    while (true) {
+        if (have == bytes.size()) {
+            if (bytes.size() > limits::kDescriptionBytes) break;
+            bytes.resize(std::min(bytes.size() * 2, limits::kDescriptionBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed = true;
+        if (got <= 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (failed) {
+        error = "cannot be read";
         return false;
     }
+    if (have > limits::kDescriptionBytes) return tooLarge();
+    bytes.resize(have);
+    text = std::move(bytes);
     return true;
 }
 

@@ -138,8 +138,14 @@ void FrameRenderer::addLabel(const UiItem& item, float ppu, std::vector<SpriteQu
         y = -o;
     float outline = item.param;
     if (outline < 0) outline = luminance(item.color) > 0.55f ? 0.8f : 0.f;
-    out.push_back({item.origin + ux * x + uy * y, ux * tw, uy * th, item.color, SpriteKind::Text,
-                   outline, t->texture});
+    out.push_back({item.origin + ux * x + uy * y,
+                   ux * tw,
+                   uy * th,
+                   item.color,
+                   SpriteKind::Text,
+                   outline,
+                   t->texture,
+                   {t->u0, t->v0, t->u1, t->v1}});
 }
 
 }  // namespace platform

@@ -18,13 +18,16 @@ layout(location = 2) in vec3 iAxisX;
 layout(location = 3) in vec3 iAxisY;
 layout(location = 4) in vec4 iColor;
 layout(location = 5) in vec3 iShape;
+layout(location = 6) in vec4 iUvRect;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec3 vShape;
+flat out vec4 vUvRect;
 void main() {
     vec3 p = iOrigin + aCorner.x * iAxisX + aCorner.y * iAxisY;
     vUv = aCorner;
+    vUvRect = iUvRect;
     vColor = iColor;
     float ly = max(length(iAxisY), 1e-6);
     vShape = vec3(iShape.x, iShape.y, length(iAxisX) / ly);
@@ -38,6 +41,7 @@ const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in vec3 vShape;
+flat in vec4 vUvRect;
 uniform sampler2D uTex;
 out vec4 frag;
 
@@ -302,7 +306,7 @@ void main() {
     }
 #elif KIND == 12
     {
-        vec2 t = texture(uTex, vec2(vUv.x, 1.0 - vUv.y)).rg;
+        vec2 t = texture(uTex, vUvRect.xy + vec2(vUv.x, 1.0 - vUv.y) * (vUvRect.zw - vUvRect.xy)).rg;
         float outline = param < 0.0 ? 0.0 : param;
         c = over(c, kInk, t.g * outline);
         c = over(c, vColor.rgb, t.r);
@@ -333,7 +337,8 @@ void main() {
 constexpr VertexAttribute kVertexAttributes[] = {
     {0, 2, offsetof(SpriteVertex, corner)}, {1, 3, offsetof(SpriteVertex, origin)},
     {2, 3, offsetof(SpriteVertex, axisX)},  {3, 3, offsetof(SpriteVertex, axisY)},
-    {4, 4, offsetof(SpriteVertex, color)},  {5, 3, offsetof(SpriteVertex, shape)}};
+    {4, 4, offsetof(SpriteVertex, color)},  {5, 3, offsetof(SpriteVertex, shape)},
+    {6, 4, offsetof(SpriteVertex, uv)}};
 
 constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
@@ -415,7 +420,10 @@ void SpritePass::draw(const std::vector<SpriteQuad>& quads, const glm::mat4& vie
             d.axisX[k] = q.axisX[k];
             d.axisY[k] = q.axisY[k];
         }
-        for (int k = 0; k < 4; ++k) d.color[k] = q.color[k];
+        for (int k = 0; k < 4; ++k) {
+            d.color[k] = q.color[k];
+            d.uv[k] = q.uv[k];
+        }
         d.shape[0] = static_cast<float>(q.kind);
         d.shape[1] = q.param;
         for (int c = 0; c < 4; ++c) {

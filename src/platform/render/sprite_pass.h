@@ -1,7 +1,8 @@
 // Draws sprites (shapes computed per pixel in the shader), label textures and particles as
 // quads, in the order given, blended, with one draw call per run of the same kind and
-// texture. Each kind has its own shader program: a software renderer runs every branch of a
-// shader for every pixel, so one program holding all shapes would cost them all everywhere.
+// texture (labels share atlas pages, so a run of labels is one draw). Each kind has its own shader
+// program: a software renderer runs every branch of a shader for every pixel, so one program
+// holding all shapes would cost them all everywhere.
 #pragma once
 
 #include <memory>
@@ -25,13 +26,14 @@ struct SpriteQuad {
     glm::vec4 color;
     SpriteKind kind;
     float param;
-    unsigned texture;  // a label's texture (kind Text); 0 for the rest
+    unsigned texture;          // a label's atlas page (kind Text); 0 for the rest
+    glm::vec4 uv{0, 0, 1, 1};  // the label's rectangle on its page: left, top, right, bottom
 };
 
 // One corner of a quad as the shader reads it, with the quad's data: shape holds the kind and its
-// parameter (the third is spare).
+// parameter (the third is spare), uv the label's rectangle on its page.
 struct SpriteVertex {
-    float corner[2], origin[3], axisX[3], axisY[3], color[4], shape[3];
+    float corner[2], origin[3], axisX[3], axisY[3], color[4], shape[3], uv[4];
 };
 
 class SpritePass {

@@ -1,6 +1,7 @@
 // Description files at and past every limit the readers set: each past one is refused with a
 // message, never a crash, a hang or a build without end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -165,6 +166,67 @@ TEST(DescriptionLimits, EachFileAtALimitPassesAndPastItIsRefused) {
         else
             EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
     }
+}
+
+TEST(DescriptionLimits, TheReaderTakesEveryByteOfAFileToTheLimitAndNothingButFiles) {
+    TempDir dir;
+    std::string every;
+    for (int i = 0; i < 256; ++i) every += static_cast<char>(i);
+    std::string full(limits::kDescriptionBytes, 'x');
+    full.replace(0, every.size(), every);
+    const auto put = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+    };
+    put("empty", "");
+    put("every", every);
+    put("full", full);
+    put("over", full + "x");
+    fs::create_symlink(dir.path() / "every", dir.path() / "linked");
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        const std::string* bytes;  // nullptr when refused
+        const char* says;
+        bool notRegular;
+    };
+    const std::string none;
+    const Case cases[] = {
+        {"empty", &none, "", false},
+        {"every", &every, "", false},
+        {"linked", &every, "", false},
+        {"full", &full, "", false},
+        {"over", nullptr, "is larger than 8388608 bytes", false},
+        {"folder", nullptr, "cannot be read (not a regular file)", true},
+        {"fifo", nullptr, "cannot be read (not a regular file)", true},
+        {"missing", nullptr, "cannot be read (not a regular file)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "left over", error;
+        bool notRegular = false;
+        const bool read =
+            engine::readDescriptionText(dir.path() / c.name, text, error, &notRegular);
+        EXPECT_EQ(read, c.bytes != nullptr);
+        if (c.bytes) {
+            EXPECT_TRUE(text == *c.bytes);
+        }
+        EXPECT_EQ(error, c.says);
+        EXPECT_EQ(notRegular, c.notRegular);
+    }
+
+    // The store words a missing file, a folder and a pipe alike, and never waits on the pipe.
+    AssetFolder folder;
+    folder.write("templates/Fine.json", R"({"name": "Fine"})");
+    fs::create_directory(folder.dir.path() / "templates/Folder.json");
+    ASSERT_EQ(::mkfifo((folder.dir.path() / "templates/Pipe.json").c_str(), 0600), 0);
+    engine::World world;
+    auto& store = world.service<engine::AssetStore>();
+    store.open(folder.dir.path());
+    EXPECT_EQ(store.checkTemplate("Fine"), "");
+    for (const char* name : {"Missing", "Folder", "Pipe"})
+        EXPECT_EQ(store.checkTemplate(name), std::string("no file templates/") + name +
+                                                 ".json in " + folder.dir.path().string());
 }
 
 TEST(DescriptionLimits, AFolderOrALinkToOneInPlaceOfASceneIsReported) {
