@@ -44,23 +44,21 @@ bool sameBits(glm::vec2 a, glm::vec2 b) {
 }  // namespace
 
 void RectTransform::setAnchorMin(glm::vec2 v) {
-    if (sameBits(v, anchorMin_)) return;
-    anchorMin_ = v;
-    changed();
+    setLayoutValue(anchorMin_, v);
 }
 void RectTransform::setAnchorMax(glm::vec2 v) {
-    if (sameBits(v, anchorMax_)) return;
-    anchorMax_ = v;
-    changed();
+    setLayoutValue(anchorMax_, v);
 }
 void RectTransform::setPivot(glm::vec2 v) {
-    if (sameBits(v, pivot_)) return;
-    pivot_ = v;
-    changed();
+    setLayoutValue(pivot_, v);
 }
 void RectTransform::setSizeDelta(glm::vec2 v) {
-    if (sameBits(v, sizeDelta_)) return;
-    sizeDelta_ = v;
+    setLayoutValue(sizeDelta_, v);
+}
+
+void RectTransform::setLayoutValue(glm::vec2& value, glm::vec2 v) {
+    if (sameBits(v, value)) return;
+    value = v;
     changed();
 }
 

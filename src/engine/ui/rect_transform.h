@@ -81,6 +81,8 @@ class RectTransform : public Component {
     friend class UiEvents;
     // Asks the layout pass to follow this rectangle and those below it.
     void changed();
+    // Writes one of the layout's inputs; a change of its bits is a change to lay out.
+    void setLayoutValue(glm::vec2& value, glm::vec2 v);
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
