@@ -274,8 +274,10 @@ void PhysicsWorld::integrate(float dt) {
                                sizeof(Component));
         }
         Rigidbody* b = bodies_[i];
-        glm::vec3 push = b->pendingAcceleration_;
-        b->pendingAcceleration_ = glm::vec3(0);
+        const glm::vec3 push = b->pendingAcceleration_;
+        // Written only when there is something to clear: a kinematic walker's body line then
+        // stays clean and is never written back.
+        if (push != glm::vec3(0)) b->pendingAcceleration_ = glm::vec3(0);
         if (b->isKinematic) continue;
         glm::vec3 v = b->velocity + push * dt;
         if (b->useGravity) v += gravity_ * dt;
