@@ -92,7 +92,6 @@ void TextCache::dropUnused() {
 }
 
 void TextCache::repack() {
-    grew_ = false;
     dropUnused();
     std::vector<Entry*> order;
     order.reserve(entries_.size());
@@ -107,7 +106,7 @@ void TextCache::repack() {
     });
     packer_.clear();
     for (Entry* e : order) place(*e);
-    grew_ = false;
+    grew_ = false;  // placing from empty opens the pages it needs; that is no growth to pack
     while (static_cast<int>(pages_.size()) > std::max(packer_.pages(), 1)) {
         glDeleteTextures(1, &pages_.back().texture);
         pages_.pop_back();
