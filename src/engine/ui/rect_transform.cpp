@@ -32,7 +32,6 @@ void RectTransform::OnDestroy() {
 
 void RectTransform::changed() {
     if (!tracked_ || changeQueued_) return;
-    changeQueued_ = true;
     world().system<UiEvents>().changed(*this);
 }
 
