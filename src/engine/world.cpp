@@ -101,6 +101,7 @@ void World::adopt(std::unique_ptr<GameObject> object, Transform* parent) {
 void World::attachComponent(GameObject& o, std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = &o;
+    ref.transform_ = o.transform_;
     ref.seq_ = nextSeq_++;
     o.components_.push_back(std::move(c));
     if (!o.registered_ || o.template_) return;  // adopt() registers an object's first components
