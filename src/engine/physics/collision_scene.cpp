@@ -458,6 +458,8 @@ void CollisionScene::syncAll() {
     // only: a line guessed wrong costs one needless fetch.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = entries_.size();
+    // Leaves that outgrew their boxes move after the walk, all together.
+    deferLeaves_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
@@ -470,6 +472,19 @@ void CollisionScene::syncAll() {
         }
         sync(entries_[i]);
     }
+    deferLeaves_ = false;
+    // The leaves and their parents lie anywhere in memory: each is asked for a few moves ahead
+    // (the leaf first, its parent once the leaf has come in) rather than waited on in turn.
+    const std::size_t m = leafMoves_.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        if (k + 8 < m)
+            __builtin_prefetch(entries_[static_cast<std::size_t>(leafMoves_[k + 8].entry)].leaf);
+        if (k + 4 < m)
+            __builtin_prefetch(
+                entries_[static_cast<std::size_t>(leafMoves_[k + 4].entry)].leaf->parent);
+        moveLeaf(entries_[static_cast<std::size_t>(leafMoves_[k].entry)], leafMoves_[k].move);
+    }
+    leafMoves_.clear();
 }
 
 ColliderShape CollisionScene::fieldsOf(const Entry& e) {
@@ -568,24 +583,31 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     } else if (e.leaf) {
         // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
         // now and then; a jump (a respawn) is not taken for a motion.
-        btDbvtVolume bounds = boundsOf(v);
-        if (!e.fat.Contain(bounds)) {
-            glm::vec3 move = v.center - e.lastCenter;
-            const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
-            if (jumped) move = glm::vec3(0);
-            const float lead = e.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
-            btDbvtVolume fat = bounds;
-            fat.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-            fat.SignedExpand(bt(move * lead));
-            if (jumped || e.trigger || !refitInPlace(e.leaf, fat)) {
-                btDbvt& tree = treeOf(e);
-                tree.m_lkhd = jumped || e.trigger ? -1 : kLocalReinsertLevels;
-                tree.update(e.leaf, bounds, bt(move * lead), kLeafMargin);
-            }
-            e.fat = e.leaf->volume;
+        if (!e.fat.Contain(boundsOf(v))) {
+            const glm::vec3 move = v.center - e.lastCenter;
+            if (deferLeaves_)
+                leafMoves_.push_back({indexOf(e), move});
+            else
+                moveLeaf(e, move);
         }
     }
     e.lastCenter = v.center;
+}
+
+void CollisionScene::moveLeaf(Entry& e, glm::vec3 move) {
+    btDbvtVolume bounds = boundsOf(volumeOf(e));
+    const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
+    if (jumped) move = glm::vec3(0);
+    const float lead = e.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
+    btDbvtVolume fat = bounds;
+    fat.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+    fat.SignedExpand(bt(move * lead));
+    if (jumped || e.trigger || !refitInPlace(e.leaf, fat)) {
+        btDbvt& tree = treeOf(e);
+        tree.m_lkhd = jumped || e.trigger ? -1 : kLocalReinsertLevels;
+        tree.update(e.leaf, bounds, bt(move * lead), kLeafMargin);
+    }
+    e.fat = e.leaf->volume;
 }
 
 void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {

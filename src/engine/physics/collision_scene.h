@@ -151,6 +151,9 @@ class CollisionScene {
     void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
     void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, int bucket);
+    // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
+    // else a new place in its tree.
+    void moveLeaf(Entry& e, glm::vec3 move);
     int indexOf(const Entry& e) const { return static_cast<int>(&e - entries_.data()); }
     WorldVolume& volumeOf(const Entry& e) { return volumes_[static_cast<std::size_t>(indexOf(e))]; }
     // Tells whatever names the entry by index where it now stands.
@@ -178,7 +181,14 @@ class CollisionScene {
     std::uint64_t walkedSolids_ = ~0ull;   // until planned, every tree is kept up to date
     btNodeStack stack_;                    // reused by the tree walks
     std::vector<int> candidates_;          // likewise
-    std::vector<int> reorder_;             // likewise, for reorder
+    // Leaves to move once the step's walk is done, with the move each made.
+    struct LeafMove {
+        int entry;
+        glm::vec3 move;
+    };
+    std::vector<LeafMove> leafMoves_;
+    bool deferLeaves_ = false;
+    std::vector<int> reorder_;  // likewise, for reorder
     std::vector<Entry> reorderEntries_;
     std::vector<WorldVolume> reorderVolumes_;
 };
