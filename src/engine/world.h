@@ -285,6 +285,7 @@ class World {
     std::vector<GameObject*> builtRoots_;
     // Spare buffers, kept so the frame's starts and copies reuse what they grew.
     std::vector<Component*> startBatch_;
+    std::vector<Transform*> activeWalk_;  // refreshActive's copies of the children it walks
     std::uint64_t startsRun_ = 0;
     std::vector<Handle<GameObject>> builtScratch_;
     struct CopyScratch {
