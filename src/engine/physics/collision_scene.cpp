@@ -42,6 +42,9 @@ constexpr float kSolidLeadMoves = 24.f;
 // keeps the walk short and local; one that jumped re-enters from the root, and so does a trigger
 // leaf: it reaches far ahead of a fast mover, and its old neighbours are seldom its new ones.
 constexpr int kLocalReinsertLevels = 3;
+// Tree optimisation passes a step: one for so many leaves.
+constexpr int kSolidLeavesPerPass = 400;
+constexpr int kTriggerLeavesPerPass = 100;
 // How far up a moved solid leaf looks for an ancestor that holds its new box before it re-enters
 // the tree instead.
 constexpr int kRefitLevels = 3;
@@ -619,9 +622,14 @@ void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::v
 void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out) {
     out.clear();
     settleTriggerTrees(sees);  // a sync may have brought triggers to a new layer
+    // Each pass of Bullet's optimiser puts one leaf back from the root. Solid leaves that moved
+    // mostly keep their places (a crowd keeps its neighbours), so their trees need fewer passes
+    // than those of triggers, which fly past everything.
     for (Bucket& b : buckets_) {
-        if (b.solids.m_root) b.solids.optimizeIncremental(1 + b.solids.m_leaves / 100);
-        if (b.triggers.m_root) b.triggers.optimizeIncremental(1 + b.triggers.m_leaves / 100);
+        if (b.solids.m_root)
+            b.solids.optimizeIncremental(1 + b.solids.m_leaves / kSolidLeavesPerPass);
+        if (b.triggers.m_root)
+            b.triggers.optimizeIncremental(1 + b.triggers.m_leaves / kTriggerLeavesPerPass);
     }
     // Tree against tree visits each pair of nodes once, where one query per trigger would walk
     // the other tree from its root every time. Triggers against triggers: each pair of buckets
