@@ -105,6 +105,49 @@ TEST(Lifecycle, DeactivationReachesTheSubtreeAndStopsFrameCalls) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"r:OnEnable", "c:OnEnable"}));
 }
 
+// A handler run by a subtree's activation may activate another subtree (a nested walk, here one
+// wide enough to outgrow any buffer the walk keeps) and re-parent a child the walk has not reached
+// yet; later siblings have subtrees of their own. Each object is woken exactly once, in the order
+// the handlers made.
+TEST(Lifecycle, ActivationWalkSurvivesHandlersThatActivateOrReparent) {
+    World w(quietWorld());
+    Journal j;
+    auto& root = w.createObject("Root");
+    auto& a = w.createObject("A", &root.transform());
+    auto& b = w.createObject("B", &root.transform());
+    auto& c = w.createObject("C", &root.transform());
+    auto& d = w.createObject("D", &root.transform());
+    auto& other = w.createObject("Other");
+    probe(root, j, "r");
+    probe(b, j, "b");
+    probe(c, j, "c");
+    probe(d, j, "d");
+    probe(other, j, "o");
+    std::vector<std::string> expected{"r:OnEnable", "a:OnEnable", "o:OnEnable"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string label = "o" + std::to_string(i);
+        probe(w.createObject(label, &other.transform()), j, label);
+        expected.push_back(label + ":OnEnable");
+    }
+    expected.insert(expected.end(), {"c:OnEnable", "b:OnEnable"});
+    for (int i = 0; i < 4; ++i) {
+        const std::string label = "b" + std::to_string(i);
+        probe(w.createObject(label, &b.transform()), j, label);
+        expected.push_back(label + ":OnEnable");
+    }
+    expected.push_back("d:OnEnable");
+    root.setActive(false);
+    other.setActive(false);
+    probe(a, j, "a").onEnable = [&](Probe&) {
+        other.setActive(true);
+        c.transform().setParent(nullptr);
+    };
+    j.clear();
+    root.setActive(true);
+    EXPECT_EQ(only(j, "OnEnable"), expected);
+    for (GameObject* o : {&root, &a, &b, &c, &d, &other}) EXPECT_TRUE(o->activeInHierarchy());
+}
+
 TEST(Lifecycle, InactiveObjectNeverAwakes) {
     World w(quietWorld());
     Journal j;

@@ -30,7 +30,11 @@ class Probe : public engine::Component {
         if (journal) journal->add(label + ":" + call);
     }
     void Awake() override { note("Awake"); }
-    void OnEnable() override { note("OnEnable"); }
+    void OnEnable() override {
+        note("OnEnable");
+        if (onEnable) onEnable(*this);
+    }
+    std::function<void(Probe&)> onEnable;  // test hook, not a registered field
     void Start() override { note("Start"); }
     void Update() override {
         note("Update");
