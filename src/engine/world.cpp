@@ -129,8 +129,9 @@ void World::refreshActive(GameObject& o) {
     // Children follow, from a copy of the list, since a handler may re-parent while we walk.
     // The copies of one walk share a buffer, each past its parent's (indices: a deeper level may
     // grow it), so a pooled object with children going on and off allocates nothing.
-    const std::size_t from = activeWalk_.size();
     const auto& children = o.transform_->children_;
+    if (children.empty()) return;
+    const std::size_t from = activeWalk_.size();
     activeWalk_.insert(activeWalk_.end(), children.begin(), children.end());
     const std::size_t to = activeWalk_.size();
     for (std::size_t i = from; i < to; ++i)
