@@ -49,7 +49,7 @@ struct Battle {
             collider.setRadius(0.3f);
             collider.setHeight(1.6f);
             auto& body = root.addComponent<engine::Rigidbody>();
-            body.isKinematic = true;
+            body.setKinematic(true);
             body.useGravity = false;
             auto& model = w.createObject("Model", &root.transform());
             model.addComponent<engine::Animator>().controller = "zombie";

@@ -50,7 +50,7 @@ struct Lane {
             auto& o = world.createObject("Walker");
             o.transform().setPosition({rnd.range(-5, 5), 0.9f, rnd.range(0, length)});
             auto& rb = o.addComponent<engine::Rigidbody>();
-            rb.isKinematic = true;
+            rb.setKinematic(true);
             auto& c = o.addComponent<engine::CapsuleCollider>();
             c.setRadius(0.3f);
             c.setHeight(1.8f);

@@ -52,7 +52,7 @@ void LaneStressDirector::Build(const LaneStressConfig& config) {
         o.setLayer(LaneStressConfig::kWalkerLayer);
         o.setActive(false);
         auto& body = o.addComponent<engine::Rigidbody>();
-        body.isKinematic = true;
+        body.setKinematic(true);
         body.useGravity = false;
         auto& shape = o.addComponent<engine::CapsuleCollider>();
         shape.setRadius(0.4f);

@@ -50,7 +50,7 @@ struct TriggerLane {
         visitor.setLayer(layer);
         visitor.transform().setPosition({0, 0, 10});
         visitor.addComponent<engine::BoxCollider>();
-        visitor.addComponent<engine::Rigidbody>().isKinematic = true;
+        visitor.addComponent<engine::Rigidbody>().setKinematic(true);
         world.frame(0.02f);
         visitor.transform().setPosition({0, 0, 0});
         for (int i = 0; i < inside; ++i) world.frame(0.02f);

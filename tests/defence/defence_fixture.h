@@ -67,7 +67,7 @@ inline void BuildWalker(engine::World& w, engine::GameObject& root, int health, 
     collider.setRadius(0.3f);
     collider.setHeight(1.6f);
     auto& body = root.addComponent<engine::Rigidbody>();
-    body.isKinematic = true;
+    body.setKinematic(true);
     body.useGravity = false;
     engine::GameObject& model = w.createObject("Model", &root.transform());
     model.addComponent<engine::Animator>().controller = "zombie";

@@ -24,7 +24,7 @@ struct PhysicsScene {
         o.transform().setPosition(position);
         if (body != Body::None) {
             auto& rb = o.addComponent<engine::Rigidbody>();
-            rb.isKinematic = body == Body::Kinematic;
+            rb.setKinematic(body == Body::Kinematic);
             rb.useGravity = false;
         }
         return o;
