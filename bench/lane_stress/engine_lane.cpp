@@ -17,7 +17,9 @@ LaneResult runEngineLane(const LaneSettings& s) {
     LaneStressConfig config;
     config.walkers = s.walkers;
     config.projectiles = s.projectileCap();
-    config.visuals = false;  // the workload is the simulation; meshes would only add objects
+    // The workload is the simulation; meshes only add objects, but the watched scene must keep
+    // its frames as free of allocation as the measured one.
+    config.visuals = s.visuals;
     registerLaneStressScene(world, config);
     LaneResult r;
     r.loop = "engine";

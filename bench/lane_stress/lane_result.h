@@ -11,6 +11,7 @@ struct LaneSettings {
     int warmup = 250;
     int frames = 3000;
     std::uint64_t seed = 1;
+    bool visuals = false;  // the engine loop with the scene's meshes, as it is watched
 
     int projectileCap() const { return projectiles < 0 ? walkers / 2 : projectiles; }
 };

@@ -3,7 +3,7 @@
 // one line of JSON.
 //
 //   lane_stress [--walkers 250,1000,4000] [--projectiles P] [--frames 3000] [--warmup 250]
-//               [--seed 1] [--loop both|engine|direct] [--check] [--check-no-alloc]
+//               [--seed 1] [--loop both|engine|direct] [--check] [--check-no-alloc] [--visuals]
 //   lane_stress --level [--assets DIR] [--frames 600] [--warmup 600]  (the game's own level)
 //
 // --check: exit with 1 unless every loop run has fired and killed.
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"both", "engine", "direct"}));
     app.add_flag("--check", check, "Fail unless every run fired and killed");
     app.add_flag("--check-no-alloc", checkNoAlloc, "Fail if a measured frame allocated");
+    app.add_flag("--visuals", s.visuals, "Give the engine loop's objects their meshes");
     bool level = false;
     LevelSettings ls;
     app.add_flag("--level", level, "Measure a wave of the game's level instead of the lane");

@@ -17,9 +17,6 @@ unsigned Component::newLookupKind() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
 World& Component::world() const {
     return owner_->world();
 }

@@ -32,7 +32,7 @@ class Component : public Reflected {
     static void Reflect(TypeBuilder<Component>& t);
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
 
     bool enabled() const { return enabled_; }
@@ -105,6 +105,10 @@ class Component : public Reflected {
     std::uint64_t kindsHeld_ = 0;   // bit k: and this component is one
 
     GameObject* owner_ = nullptr;  // structural: the owner outlives its components
+    // The owner's transform, kept here because the frame's calls reach it all the time and the
+    // owner's own line is then not read: an object's transform is made with it and is never
+    // replaced or destroyed apart from it.
+    Transform* transform_ = nullptr;
     std::uint64_t seq_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -101,6 +101,7 @@ void World::adopt(std::unique_ptr<GameObject> object, Transform* parent) {
 void World::attachComponent(GameObject& o, std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner_ = &o;
+    ref.transform_ = o.transform_;
     ref.seq_ = nextSeq_++;
     o.components_.push_back(std::move(c));
     if (!o.registered_ || o.template_) return;  // adopt() registers an object's first components
@@ -125,10 +126,18 @@ void World::refreshActive(GameObject& o) {
             }
         }
     }
-    // Children follow; copy the list, since a handler may re-parent while we walk.
-    std::vector<Transform*> children = o.transform_->children_;
-    for (Transform* child : children)
-        if (child->parent_ == o.transform_) refreshActive(child->gameObject());
+    // Children follow, from a copy of the list, since a handler may re-parent while we walk.
+    // The copies of one walk share a buffer, each past its parent's (indices: a deeper level may
+    // grow it), so a pooled object with children going on and off allocates nothing.
+    const auto& children = o.transform_->children_;
+    if (children.empty()) return;
+    const std::size_t from = activeWalk_.size();
+    activeWalk_.insert(activeWalk_.end(), children.begin(), children.end());
+    const std::size_t to = activeWalk_.size();
+    for (std::size_t i = from; i < to; ++i)
+        if (Transform* child = activeWalk_[i]; child->parent_ == o.transform_)
+            refreshActive(child->gameObject());
+    activeWalk_.resize(from);
 }
 
 void World::wakeComponent(Component& c) {

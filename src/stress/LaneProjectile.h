@@ -30,9 +30,11 @@ class LaneProjectile : public engine::Component {
 
   private:
     friend class LaneStressDirector;
-    engine::Handle<LaneStressDirector> director_;
-    engine::Handle<engine::Rigidbody> body_;
-    glm::vec3 heading_{0, 0, 1};
-    int age_ = 0;
+    // What each physics step reads comes first, next to the component's own fields, so that a
+    // crowded lane's steps touch as few lines of each shot as they can.
     bool live_ = false;
+    int age_ = 0;
+    glm::vec3 heading_{0, 0, 1};
+    engine::Handle<engine::Rigidbody> body_;
+    engine::Handle<LaneStressDirector> director_;
 };

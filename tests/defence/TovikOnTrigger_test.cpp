@@ -38,7 +38,7 @@ HOLDFAST_REGISTER_COMPONENT(RecordingTrigger);
 struct TriggerLane {
     TriggerLane() : world(quietWorld()) {
         engine::GameObject& volume = world.createObject("Volume");
-        volume.addComponent<engine::BoxCollider>().isTrigger = true;
+        volume.addComponent<engine::BoxCollider>().setTrigger(true);
         trigger = &volume.addComponent<RecordingTrigger>();
         trigger->layer = 11;
         trigger->enterEvent.add(volume, [this] { ++enterRaised; });

@@ -42,6 +42,12 @@ constexpr float kSolidLeadMoves = 24.f;
 // keeps the walk short and local; one that jumped re-enters from the root, and so does a trigger
 // leaf: it reaches far ahead of a fast mover, and its old neighbours are seldom its new ones.
 constexpr int kLocalReinsertLevels = 3;
+// Tree optimisation passes a step: one for so many leaves.
+constexpr int kSolidLeavesPerPass = 400;
+constexpr int kTriggerLeavesPerPass = 100;
+// How far up a moved solid leaf looks for an ancestor that holds its new box before it re-enters
+// the tree instead.
+constexpr int kRefitLevels = 3;
 
 btVector3 bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -52,12 +58,13 @@ bool finite(const glm::vec3& v) {
 }
 
 btDbvtVolume boundsOf(const WorldVolume& v) {
-    return btDbvtVolume::FromMM(bt(v.lo), bt(v.hi));
+    return btDbvtVolume::FromMM(bt(v.lo()), bt(v.hi()));
 }
 
-bool boundsOverlap(const WorldVolume& x, const WorldVolume& y) {
-    return x.lo.x <= y.hi.x && y.lo.x <= x.hi.x && x.lo.y <= y.hi.y && y.lo.y <= x.hi.y &&
-           x.lo.z <= y.hi.z && y.lo.z <= x.hi.z;
+bool boundsOverlap(const glm::vec3& xlo, const glm::vec3& xhi, const glm::vec3& ylo,
+                   const glm::vec3& yhi) {
+    return xlo.x <= yhi.x && ylo.x <= xhi.x && xlo.y <= yhi.y && ylo.y <= xhi.y && xlo.z <= yhi.z &&
+           ylo.z <= xhi.z;
 }
 
 // Squared distance from p to the segment ab.
@@ -108,10 +115,10 @@ float pointBox2(const glm::vec3& p, const glm::vec3& center, const ColliderProxy
     return glm::dot(outside, outside);
 }
 
-// Only a box reads its proxy: the entry's volume is all the others need.
-template <class Entry>
-bool touchingSphere(const glm::vec3& c, float r, const Entry& e) {
-    const WorldVolume& v = e.volume;
+// Only a box reads its proxy (through `proxyOf`, called for boxes alone): the volume is all the
+// others need.
+template <class ProxyOf>
+bool touchingSphere(const glm::vec3& c, float r, const WorldVolume& v, ProxyOf&& proxyOf) {
     switch (v.kind) {
         case Kind::Sphere: {
             const glm::vec3 d = c - v.center;
@@ -123,7 +130,7 @@ bool touchingSphere(const glm::vec3& c, float r, const Entry& e) {
             return pointSegment2(c, v.capA(), v.capB()) <= rr * rr;
         }
         case Kind::Box:
-            return pointBox2(c, v.center, *e.proxy) <= r * r;
+            return pointBox2(c, v.center, proxyOf()) <= r * r;
     }
     return false;
 }
@@ -162,8 +169,6 @@ void place(WorldVolume& v, ColliderProxy& p, const ColliderShape& s, const Trans
     switch (s.kind) {
         case Kind::Sphere: {
             v.radius = std::max(std::abs(s.size.x) * std::max({k.x, k.y, k.z}), kMinExtent);
-            v.lo = center - glm::vec3(v.radius);
-            v.hi = center + glm::vec3(v.radius);
             if (rebuildShape) p.shape = std::make_unique<btSphereShape>(v.radius);
             break;
         }
@@ -173,9 +178,6 @@ void place(WorldVolume& v, ColliderProxy& p, const ColliderShape& s, const Trans
             v.radius = std::max(std::abs(s.size.x) * across, kMinExtent);
             const float core = std::max(std::abs(s.size.y) * k[a] - 2 * v.radius, 0.f);
             v.reach = axes[a] * (core / 2);
-            const glm::vec3 ca = v.capA(), cb = v.capB();
-            v.lo = glm::min(ca, cb) - glm::vec3(v.radius);
-            v.hi = glm::max(ca, cb) + glm::vec3(v.radius);
             if (rebuildShape) {
                 if (a == 0)
                     p.shape = std::make_unique<btCapsuleShapeX>(v.radius, core);
@@ -191,8 +193,6 @@ void place(WorldVolume& v, ColliderProxy& p, const ColliderShape& s, const Trans
             p.axes = axes;
             v.reach = glm::abs(axes[0]) * p.half.x + glm::abs(axes[1]) * p.half.y +
                       glm::abs(axes[2]) * p.half.z;
-            v.lo = center - v.reach;
-            v.hi = center + v.reach;
             if (rebuildShape) p.shape = std::make_unique<btBoxShape>(bt(p.half));
             break;
         }
@@ -205,44 +205,46 @@ void shift(WorldVolume& v, const ColliderShape& s, const Transform& t) {
     glm::vec3 center = s.center == glm::vec3(0) ? t.position() : t.transformPoint(s.center);
     if (!finite(center)) center = glm::vec3(0);
     v.center = center;
-    switch (s.kind) {
-        case Kind::Sphere:
-            v.lo = center - glm::vec3(v.radius);
-            v.hi = center + glm::vec3(v.radius);
-            break;
-        case Kind::Capsule: {
-            const glm::vec3 ca = v.capA(), cb = v.capB();
-            v.lo = glm::min(ca, cb) - glm::vec3(v.radius);
-            v.hi = glm::max(ca, cb) + glm::vec3(v.radius);
-            break;
-        }
-        case Kind::Box:
-            v.lo = center - v.reach;
-            v.hi = center + v.reach;
-            break;
-    }
 }
 
+// The pair test of two entries, given by index.
 template <class Entry>
-bool touching(const Entry& x, const Entry& y) {
-    const WorldVolume& a = x.volume;
-    const WorldVolume& b = y.volume;
-    if (!boundsOverlap(a, b)) return false;
-    if (a.kind == Kind::Sphere) return touchingSphere(a.center, a.radius, y);
-    if (b.kind == Kind::Sphere) return touchingSphere(b.center, b.radius, x);
+bool touching(const Entry* entries, const WorldVolume* volumes, int x, int y) {
+    const WorldVolume& a = volumes[x];
+    const WorldVolume& b = volumes[y];
+    if (!boundsOverlap(a.lo(), a.hi(), b.lo(), b.hi())) return false;
+    auto proxyOf = [entries](int i) -> const ColliderProxy& { return *entries[i].proxy; };
+    if (a.kind == Kind::Sphere)
+        return touchingSphere(a.center, a.radius, b,
+                              [&]() -> const ColliderProxy& { return proxyOf(y); });
+    if (b.kind == Kind::Sphere)
+        return touchingSphere(b.center, b.radius, a,
+                              [&]() -> const ColliderProxy& { return proxyOf(x); });
     if (a.kind == Kind::Capsule && b.kind == Kind::Capsule) {
         const float rr = a.radius + b.radius;
         return segmentSegment2(a.capA(), a.capB(), b.capA(), b.capB()) <= rr * rr;
     }
-    return touchingGjk(a, *x.proxy, b, *y.proxy);  // a box with a capsule or a box
+    return touchingGjk(a, proxyOf(x), b, proxyOf(y));  // a box with a capsule or a box
+}
+
+// Gives a leaf a new box where it stands, when an ancestor a few levels up holds that box
+// already: the nodes below that ancestor are fitted to their children again, and nothing else of
+// the tree changes. A crowd walking the same way keeps its neighbours, so its leaves rarely need
+// a new place, and taking one out and putting it back walks the tree far more.
+bool refitInPlace(btDbvtNode* leaf, const btDbvtVolume& box) {
+    btDbvtNode* holder = leaf->parent;
+    for (int up = 0; holder && !holder->volume.Contain(box); ++up) {
+        if (up == kRefitLevels) return false;
+        holder = holder->parent;
+    }
+    if (!holder) return false;
+    leaf->volume = box;
+    for (btDbvtNode* n = leaf->parent; n != holder; n = n->parent)
+        Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+    return true;
 }
 
 // Tree leaves name their entries by index.
-template <class Entry>
-const Entry& entryOf(const Entry* entries, const btDbvtNode* leaf) {
-    return entries[leaf->dataAsInt];
-}
-
 template <class Entry>
 struct Gather : btDbvt::ICollide {
     std::vector<int>& out;
@@ -255,12 +257,14 @@ template <class Entry>
 struct PairGather : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
     const Entry* entries;
-    PairGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e)
-        : out(o), entries(e) {}
+    const WorldVolume* volumes;
+    PairGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e,
+               const WorldVolume* v)
+        : out(o), entries(e), volumes(v) {}
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        const Entry& x = entryOf(entries, a);
-        const Entry& y = entryOf(entries, b);
-        if (touching(x, y)) out.emplace_back(x.collider, y.collider);
+        const int x = a->dataAsInt, y = b->dataAsInt;
+        if (touching(entries, volumes, x, y))
+            out.emplace_back(entries[x].collider, entries[y].collider);
     }
 };
 
@@ -269,12 +273,15 @@ template <class Entry>
 struct TriggerGather : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
     const Entry* entries;
-    const Entry* trigger = nullptr;
-    TriggerGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e)
-        : out(o), entries(e) {}
+    const WorldVolume* volumes;
+    int trigger = -1;
+    TriggerGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e,
+                  const WorldVolume* v)
+        : out(o), entries(e), volumes(v) {}
     void Process(const btDbvtNode* leaf) override {
-        const Entry& solid = entryOf(entries, leaf);
-        if (touching(solid, *trigger)) out.emplace_back(solid.collider, trigger->collider);
+        const int solid = leaf->dataAsInt;
+        if (touching(entries, volumes, solid, trigger))
+            out.emplace_back(entries[solid].collider, entries[trigger].collider);
     }
 };
 
@@ -304,6 +311,7 @@ void CollisionScene::add(Collider& c) {
     p.owner = &c;
     p.entry = static_cast<int>(entries_.size());
     Entry& e = entries_.emplace_back();
+    volumes_.emplace_back();
     e.collider = &c;
     e.proxy = &p;
     e.transform = p.transform;
@@ -329,9 +337,26 @@ void CollisionScene::renumber(std::size_t i) {
 }
 
 void CollisionScene::reorder() {
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& x, const Entry& y) { return x.collider < y.collider; });
-    for (std::size_t i = 0; i < entries_.size(); ++i) renumber(i);
+    const std::size_t n = entries_.size();
+    // Sized as the walk's own arrays are, so that a steady step allocates nothing here either.
+    reorder_.reserve(entries_.capacity());
+    reorderEntries_.reserve(entries_.capacity());
+    reorderVolumes_.reserve(entries_.capacity());
+    reorder_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) reorder_[i] = static_cast<int>(i);
+    std::sort(reorder_.begin(), reorder_.end(), [this](int x, int y) {
+        return entries_[static_cast<std::size_t>(x)].collider <
+               entries_[static_cast<std::size_t>(y)].collider;
+    });
+    reorderEntries_.clear();
+    reorderVolumes_.clear();
+    for (const int i : reorder_) {
+        reorderEntries_.push_back(entries_[static_cast<std::size_t>(i)]);
+        reorderVolumes_.push_back(volumes_[static_cast<std::size_t>(i)]);
+    }
+    entries_.swap(reorderEntries_);
+    volumes_.swap(reorderVolumes_);
+    for (std::size_t i = 0; i < n; ++i) renumber(i);
 }
 
 btDbvt& CollisionScene::treeOf(const Entry& e) {
@@ -340,14 +365,14 @@ btDbvt& CollisionScene::treeOf(const Entry& e) {
 }
 
 void CollisionScene::insert(Entry& e, Collider& c) {
-    e.trigger = c.isTrigger;
+    e.trigger = c.isTrigger();
     e.bucket = bucketOf(c.gameObject().layer());
     if (e.trigger && !((treedTriggers_ >> e.bucket) & 1u)) return makeLoose(e);
     insertLeaf(e);
 }
 
 void CollisionScene::insertLeaf(Entry& e) {
-    btDbvtVolume bounds = boundsOf(e.volume);
+    btDbvtVolume bounds = boundsOf(volumeOf(e));
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
     e.leaf = treeOf(e).insert(bounds, nullptr);
     e.leaf->dataAsInt = indexOf(e);
@@ -370,9 +395,11 @@ void CollisionScene::remove(Collider& c) {
     removeLeaf(e);
     if (at + 1 != entries_.size()) {
         e = entries_.back();
+        volumes_[at] = volumes_.back();
         renumber(at);
     }
     entries_.pop_back();
+    volumes_.pop_back();
     p.entry = -1;
 }
 
@@ -426,26 +453,44 @@ void CollisionScene::unloose(Entry& e) {
         leaveList(loose_[static_cast<std::size_t>(e.bucket)], entries_, e.looseAt, &Entry::looseAt);
 }
 
-void CollisionScene::syncAll() {
-    // The walk's entries come in one after another, but the objects they name lie apart: asking
-    // for those a few entries ahead lets their loads overlap instead of waiting on each in turn.
-    // Asked for: the collider's own fields and those of its kind after them, the transform's
-    // fields after the component's, the object's layer a little short of two lines in. Hints
-    // only: a line guessed wrong costs one needless fetch.
+void CollisionScene::changed(Collider& c) {
+    if (c.proxy_ && c.proxy_->entry >= 0)
+        entries_[static_cast<std::size_t>(c.proxy_->entry)].changed = true;
+}
+
+void CollisionScene::syncAll(std::uint64_t layerChanges) {
+    const bool layersMoved = layerChanges != layerChanges_;
+    layerChanges_ = layerChanges;
+    // The walk's entries come in one after another, but the transforms they name lie apart:
+    // asking for those a few entries ahead lets their loads overlap instead of waiting on each in
+    // turn (the fields after the component's; a hint only: a line guessed wrong costs one
+    // needless fetch). Colliders and objects are read only after a change, so not asked for.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = entries_.size();
+    // Leaves that outgrew their boxes move after the walk, all together.
+    deferLeaves_ = true;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
             __builtin_prefetch(&next.fat);
-            __builtin_prefetch(&next.volume.hi);
-            __builtin_prefetch(&next.collider->center);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + sizeof(Collider));
+            __builtin_prefetch(&volumes_[i + kAhead]);
             __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
-            __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 120);
         }
-        sync(entries_[i]);
+        sync(entries_[i], layersMoved);
     }
+    deferLeaves_ = false;
+    // The leaves and their parents lie anywhere in memory: each is asked for a few moves ahead
+    // (the leaf first, its parent once the leaf has come in) rather than waited on in turn.
+    const std::size_t m = leafMoves_.size();
+    for (std::size_t k = 0; k < m; ++k) {
+        if (k + 8 < m)
+            __builtin_prefetch(entries_[static_cast<std::size_t>(leafMoves_[k + 8].entry)].leaf);
+        if (k + 4 < m)
+            __builtin_prefetch(
+                entries_[static_cast<std::size_t>(leafMoves_[k + 4].entry)].leaf->parent);
+        moveLeaf(entries_[static_cast<std::size_t>(leafMoves_[k].entry)], leafMoves_[k].move);
+    }
+    leafMoves_.clear();
 }
 
 ColliderShape CollisionScene::fieldsOf(const Entry& e) {
@@ -463,23 +508,34 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
     return c.shape();
 }
 
-void CollisionScene::sync(Entry& e) {
+void CollisionScene::sync(Entry& e, bool layersMoved) {
     const std::uint64_t version = e.transform->worldVersion();
-    Collider& c = *e.collider;
-    const ColliderShape local = fieldsOf(e);
-    const int bucket = bucketOf(e.object->layer());
     const bool held = e.leaf || e.parkedAt >= 0 || e.looseAt >= 0;
-    if (held && !e.stale && c.isTrigger == e.trigger && bucket == e.bucket &&
-        version == e.version && local == e.local)
+    // The collider's fields are read only once it told of a change, its object's layer only
+    // once some layer changed: what the entry holds is what they were.
+    const bool fresh = e.changed;
+    const ColliderShape local = fresh ? fieldsOf(e) : e.local;
+    const bool trigger = fresh ? e.collider->isTrigger() : e.trigger;
+    const int bucket = held && !layersMoved ? e.bucket : bucketOf(e.object->layer());
+    if (held && !e.stale && trigger == e.trigger && bucket == e.bucket && version == e.version &&
+        local == e.local) {
+        e.changed = false;
         return;
+    }
     // A solid that changed on a layer no trigger looks at this step leaves its tree until a walk
     // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
     // reads, and leaves left where they were would pile up into a deep, useless tree.
-    if (!c.isTrigger && !((walkedSolids_ >> bucket) & 1u)) {
+    if (!trigger && !((walkedSolids_ >> bucket) & 1u)) {
+        if (fresh) {
+            // Kept as what to build the volume from when the tree is read again.
+            e.local = local;
+            e.stale = true;
+            e.changed = false;
+        }
         if (!(e.parkedAt >= 0 && e.bucket == bucket)) park(e, bucket);  // else it stays as is
         return;
     }
-    syncNow(e, version, local, bucket);
+    syncNow(e, version, local, trigger, bucket);
 }
 
 void CollisionScene::park(Entry& e, int bucket) {
@@ -507,19 +563,21 @@ void CollisionScene::catchUp(int bucket) {
 }
 
 void CollisionScene::syncNow(Entry& e) {
-    syncNow(e, e.transform->worldVersion(), fieldsOf(e), bucketOf(e.object->layer()));
+    syncNow(e, e.transform->worldVersion(), fieldsOf(e), e.collider->isTrigger(),
+            bucketOf(e.object->layer()));
 }
 
 void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShape& local,
-                             int bucket) {
+                             bool trigger, int bucket) {
     Collider& c = *e.collider;
     const Transform& t = *e.transform;
+    WorldVolume& v = volumeOf(e);
     unpark(e);
 
     // Most moves change the position alone: the volume then follows without being rebuilt.
     const std::uint64_t turns = t.worldTurnVersion();
     if (!e.stale && turns == e.turns && local == e.local) {
-        shift(e.volume, local, t);
+        shift(v, local, t);
     } else {
         ColliderProxy& p = *e.proxy;
         const glm::vec3 scale = t.lossyScale();
@@ -528,13 +586,14 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
         p.scale = scale;
         e.local = local;
         e.turns = turns;
-        place(e.volume, p, local, t, rebuild);
+        place(v, p, local, t, rebuild);
     }
     e.version = version;
     e.stale = false;
+    e.changed = false;
 
     // A collider that turned trigger or changed layer moves to the trees it now belongs in.
-    if ((e.leaf || e.looseAt >= 0) && (c.isTrigger != e.trigger || bucket != e.bucket)) {
+    if ((e.leaf || e.looseAt >= 0) && (trigger != e.trigger || bucket != e.bucket)) {
         removeLeaf(e);
         unloose(e);
     }
@@ -543,19 +602,31 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     } else if (e.leaf) {
         // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
         // now and then; a jump (a respawn) is not taken for a motion.
-        btDbvtVolume bounds = boundsOf(e.volume);
-        if (!e.fat.Contain(bounds)) {
-            glm::vec3 move = e.volume.center - e.lastCenter;
-            const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
-            if (jumped) move = glm::vec3(0);
-            btDbvt& tree = treeOf(e);
-            tree.m_lkhd = jumped || e.trigger ? -1 : kLocalReinsertLevels;
-            const float lead = e.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
-            tree.update(e.leaf, bounds, bt(move * lead), kLeafMargin);
-            e.fat = e.leaf->volume;
+        if (!e.fat.Contain(boundsOf(v))) {
+            const glm::vec3 move = v.center - e.lastCenter;
+            if (deferLeaves_)
+                leafMoves_.push_back({indexOf(e), move});
+            else
+                moveLeaf(e, move);
         }
     }
-    e.lastCenter = e.volume.center;
+    e.lastCenter = v.center;
+}
+
+void CollisionScene::moveLeaf(Entry& e, glm::vec3 move) {
+    btDbvtVolume bounds = boundsOf(volumeOf(e));
+    const bool jumped = glm::dot(move, move) > kMaxLeafLead * kMaxLeafLead;
+    if (jumped) move = glm::vec3(0);
+    const float lead = e.trigger ? kTriggerLeadMoves : kSolidLeadMoves;
+    btDbvtVolume fat = bounds;
+    fat.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+    fat.SignedExpand(bt(move * lead));
+    if (jumped || e.trigger || !refitInPlace(e.leaf, fat)) {
+        btDbvt& tree = treeOf(e);
+        tree.m_lkhd = jumped || e.trigger ? -1 : kLocalReinsertLevels;
+        tree.update(e.leaf, bounds, bt(move * lead), kLeafMargin);
+    }
+    e.fat = e.leaf->volume;
 }
 
 void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {
@@ -567,16 +638,21 @@ void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::v
 void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out) {
     out.clear();
     settleTriggerTrees(sees);  // a sync may have brought triggers to a new layer
+    // Each pass of Bullet's optimiser puts one leaf back from the root. Solid leaves that moved
+    // mostly keep their places (a crowd keeps its neighbours), so their trees need fewer passes
+    // than those of triggers, which fly past everything.
     for (Bucket& b : buckets_) {
-        if (b.solids.m_root) b.solids.optimizeIncremental(1 + b.solids.m_leaves / 100);
-        if (b.triggers.m_root) b.triggers.optimizeIncremental(1 + b.triggers.m_leaves / 100);
+        if (b.solids.m_root)
+            b.solids.optimizeIncremental(1 + b.solids.m_leaves / kSolidLeavesPerPass);
+        if (b.triggers.m_root)
+            b.triggers.optimizeIncremental(1 + b.triggers.m_leaves / kTriggerLeavesPerPass);
     }
     // Tree against tree visits each pair of nodes once, where one query per trigger would walk
     // the other tree from its root every time. Triggers against triggers: each pair of buckets
     // once, the bucket with itself included. (Catching up adds no entry: the walks below may
     // hold on to the array.)
-    PairGather<Entry> gather(out, entries_.data());
-    TriggerGather<Entry> each(out, entries_.data());
+    PairGather<Entry> gather(out, entries_.data(), volumes_.data());
+    TriggerGather<Entry> each(out, entries_.data(), volumes_.data());
     for (int a = 0; a < kBuckets; ++a) {
         const auto& loose = loose_[static_cast<std::size_t>(a)];
         if (loose.empty()) continue;
@@ -589,10 +665,11 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
             for (std::size_t k = 0; k < loose.size(); ++k) {
                 // Loose triggers lie anywhere in the walk: the next ones are asked for ahead.
                 if (k + 4 < loose.size())
-                    __builtin_prefetch(&entries_[static_cast<std::size_t>(loose[k + 4])].volume);
-                each.trigger = &entries_[static_cast<std::size_t>(loose[k])];
-                solids.collideTVNoStackAlloc(solids.m_root, boundsOf(each.trigger->volume), stack_,
-                                             each);
+                    __builtin_prefetch(&volumes_[static_cast<std::size_t>(loose[k + 4])]);
+                each.trigger = loose[k];
+                solids.collideTVNoStackAlloc(solids.m_root,
+                                             boundsOf(volumes_[static_cast<std::size_t>(loose[k])]),
+                                             stack_, each);
             }
         }
     }
@@ -617,23 +694,23 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
     out.clear();
     if (!(radius >= 0) || !finite(center)) return;
     const glm::vec3 lo = center - glm::vec3(radius), hi = center + glm::vec3(radius);
-    WorldVolume probe;
-    probe.lo = lo;
-    probe.hi = hi;
-    auto test = [&](const Entry& e) {
-        if (boundsOverlap(probe, e.volume) && touchingSphere(center, radius, e))
+    auto test = [&](int i) {
+        const WorldVolume& v = volumes_[static_cast<std::size_t>(i)];
+        const Entry& e = entries_[static_cast<std::size_t>(i)];
+        if (boundsOverlap(lo, hi, v.lo(), v.hi()) &&
+            touchingSphere(center, radius, v, [&]() -> const ColliderProxy& { return *e.proxy; }))
             out.push_back(e.collider);
     };
     for (int b = 0; b < kBuckets; ++b) catchUp(b);
     for (std::size_t b = 0; b < buckets_.size(); ++b) {
         auto treeTest = [&](const btDbvt& tree) {
             query(tree, lo, hi);
-            for (const int i : candidates_) test(entries_[static_cast<std::size_t>(i)]);
+            for (const int i : candidates_) test(i);
         };
         if (buckets_[b].solids.m_root) treeTest(buckets_[b].solids);
         if (!triggers) continue;
         if (buckets_[b].triggers.m_root) treeTest(buckets_[b].triggers);
-        for (const int i : loose_[b]) test(entries_[static_cast<std::size_t>(i)]);
+        for (const int i : loose_[b]) test(i);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
@@ -22,15 +23,39 @@
 namespace engine {
 
 // A collider's volume in world space, as far as the step's walk and the overlap tests of spheres
-// and capsules read it. Boxes keep their axes in their proxy.
+// and capsules read it. Boxes keep their axes in their proxy. Kept small and apart from the rest
+// of a collider's entry: the pair tests read the volumes of whatever the tree walks meet, in no
+// order, and a dense array of them stays in cache where the entries would not.
 struct WorldVolume {
+    glm::vec3 center{0};  // capsule: halfway between its cap centres
+    float radius = 0;     // sphere and capsule
+    glm::vec3 reach{0};   // capsule: half its core along its axis; box: half its bounds
     ColliderShape::Kind kind = ColliderShape::Kind::Sphere;
-    float radius = 0;        // sphere and capsule
-    glm::vec3 center{0};     // capsule: halfway between its cap centres
-    glm::vec3 reach{0};      // capsule: half its core along its axis; box: half its bounds
-    glm::vec3 lo{0}, hi{0};  // exact bounds
     glm::vec3 capA() const { return center - reach; }
     glm::vec3 capB() const { return center + reach; }
+    // The exact bounds.
+    glm::vec3 lo() const {
+        switch (kind) {
+            case ColliderShape::Kind::Capsule:
+                return glm::min(capA(), capB()) - glm::vec3(radius);
+            case ColliderShape::Kind::Box:
+                return center - reach;
+            case ColliderShape::Kind::Sphere:
+                break;
+        }
+        return center - glm::vec3(radius);
+    }
+    glm::vec3 hi() const {
+        switch (kind) {
+            case ColliderShape::Kind::Capsule:
+                return glm::max(capA(), capB()) + glm::vec3(radius);
+            case ColliderShape::Kind::Box:
+                return center + reach;
+            case ColliderShape::Kind::Sphere:
+                break;
+        }
+        return center + glm::vec3(radius);
+    }
 };
 
 // What a registered collider keeps apart from the step's walk: its Bullet shape and what it was
@@ -75,8 +100,12 @@ class CollisionScene {
     void planStep(const Sees& sees);
     // Brings every volume up to date with its collider's transform and fields; cheap for those
     // where nothing changed. A solid whose tree the step does not read is taken out of it
-    // instead, and put back up to date when a walk or a query reads that tree.
-    void syncAll();
+    // instead, and put back up to date when a walk or a query reads that tree. The objects'
+    // layers are read again only when the world's count of layer changes moved, and a
+    // collider's fields only after it told of a change.
+    void syncAll(std::uint64_t layerChanges);
+    // A collider's fields changed: its volume is built again at the next sync.
+    void changed(Collider& c);
     // Lays the walk out in the order the colliders lie in memory: pooled colliders come and go
     // in any order, and a walk in memory order lets the processor fetch ahead.
     void reorder();
@@ -108,12 +137,12 @@ class CollisionScene {
         int parkedAt = -1;    // out of its tree, in the parked list of its bucket at this place
         int looseAt = -1;     // a trigger kept out of trees, in its bucket's loose list here
         bool trigger = false;
-        bool stale = true;  // rebuild the volume at the next sync, whatever it compares
+        bool stale = true;    // rebuild the volume at the next sync, whatever it compares
+        bool changed = true;  // the collider's fields and trigger flag are to be read again
         Fields fields = Fields::Virtual;
         btDbvtNode* leaf = nullptr;  // in the tree of its kind and bucket
         btDbvtVolume fat;  // the leaf's box, kept here so that a stay inside it reads no node
         glm::vec3 lastCenter{0};  // where the volume was at the previous change
-        WorldVolume volume;
     };
     struct Bucket {
         btDbvt solids;
@@ -122,12 +151,17 @@ class CollisionScene {
     void insert(Entry& e, Collider& c);
     void insertLeaf(Entry& e);  // into the tree of its kind and bucket
     void removeLeaf(Entry& e);
-    void sync(Entry& e);
+    void sync(Entry& e, bool layersMoved = true);
     static ColliderShape fieldsOf(const Entry& e);
     void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
-    void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, int bucket);
+    void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, bool trigger,
+                 int bucket);
+    // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
+    // else a new place in its tree.
+    void moveLeaf(Entry& e, glm::vec3 move);
     int indexOf(const Entry& e) const { return static_cast<int>(&e - entries_.data()); }
+    WorldVolume& volumeOf(const Entry& e) { return volumes_[static_cast<std::size_t>(indexOf(e))]; }
     // Tells whatever names the entry by index where it now stands.
     void renumber(std::size_t i);
     void park(Entry& e, int bucket);
@@ -144,14 +178,26 @@ class CollisionScene {
 
     std::array<Bucket, kBuckets> buckets_;
     std::vector<Entry> entries_;
+    std::vector<WorldVolume> volumes_;  // each entry's volume, at the entry's index
     // Solids taken out of trees no walk reads, per bucket, to be put back when one does.
     std::array<std::vector<int>, kBuckets> parked_;
     // Triggers of buckets without a trigger tree, per bucket. Their volumes are kept up to date.
     std::array<std::vector<int>, kBuckets> loose_;
+    std::uint64_t layerChanges_ = ~0ull;   // the world's count at the last syncAll
     std::uint64_t treedTriggers_ = ~0ull;  // buckets whose triggers are kept in a tree
     std::uint64_t walkedSolids_ = ~0ull;   // until planned, every tree is kept up to date
     btNodeStack stack_;                    // reused by the tree walks
     std::vector<int> candidates_;          // likewise
+    // Leaves to move once the step's walk is done, with the move each made.
+    struct LeafMove {
+        int entry;
+        glm::vec3 move;
+    };
+    std::vector<LeafMove> leafMoves_;
+    bool deferLeaves_ = false;
+    std::vector<int> reorder_;  // likewise, for reorder
+    std::vector<Entry> reorderEntries_;
+    std::vector<WorldVolume> reorderVolumes_;
 };
 
 }  // namespace engine

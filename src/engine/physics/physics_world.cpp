@@ -307,11 +307,15 @@ void PhysicsWorld::syncColliders() {
             moved_[i] = &bodies_[i]->transform();
         }
     }
-    scene_->syncAll();
+    scene_->syncAll(world().layerChanges());
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    scene_->changed(c);
 }
 
 bool PhysicsWorld::qualifies(const Collider& a, const Collider& b) const {
-    if (!a.isTrigger && !b.isTrigger) return false;
+    if (!a.isTrigger() && !b.isTrigger()) return false;
     if (&a.gameObject() == &b.gameObject()) return false;
     Rigidbody* ra = bodyFor(a);
     Rigidbody* rb = bodyFor(b);

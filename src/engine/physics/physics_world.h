@@ -107,6 +107,8 @@ class PhysicsWorld final : public System {
     void addCollider(Collider& c);
     // Leaves every contact of `c` (telling the other sides) and takes it out of detection.
     void removeCollider(Collider& c, bool tellContacts);
+    // A registered collider's fields changed.
+    void colliderChanged(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
     // The registered body nearest up the collider's hierarchy that is not being destroyed.
