@@ -46,10 +46,10 @@ struct Battle {
             enemy.health = 1000000;  // nobody dies: the crowd stays as large
             root.addComponent<PunchScale>();
             auto& collider = root.addComponent<engine::CapsuleCollider>();
-            collider.radius = 0.3f;
-            collider.height = 1.6f;
+            collider.setRadius(0.3f);
+            collider.setHeight(1.6f);
             auto& body = root.addComponent<engine::Rigidbody>();
-            body.isKinematic = true;
+            body.setKinematic(true);
             body.useGravity = false;
             auto& model = w.createObject("Model", &root.transform());
             model.addComponent<engine::Animator>().controller = "zombie";
@@ -58,8 +58,8 @@ struct Battle {
         world.registerTemplate("Shot", [](engine::World&, engine::GameObject& root) {
             root.addComponent<engine::Rigidbody>().useGravity = false;
             auto& collider = root.addComponent<engine::SphereCollider>();
-            collider.isTrigger = true;
-            collider.radius = 0.15f;
+            collider.setTrigger(true);
+            collider.setRadius(0.15f);
             auto& shot = root.addComponent<Projectile>();
             shot.layer = kEnemyLayer;
             shot.damage = 1;

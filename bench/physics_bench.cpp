@@ -50,10 +50,10 @@ struct Lane {
             auto& o = world.createObject("Walker");
             o.transform().setPosition({rnd.range(-5, 5), 0.9f, rnd.range(0, length)});
             auto& rb = o.addComponent<engine::Rigidbody>();
-            rb.isKinematic = true;
+            rb.setKinematic(true);
             auto& c = o.addComponent<engine::CapsuleCollider>();
-            c.radius = 0.3f;
-            c.height = 1.8f;
+            c.setRadius(0.3f);
+            c.setHeight(1.8f);
             walkers.push_back(&o.transform());
         }
         for (int i = 0; i < n / 2; ++i) {
@@ -62,8 +62,8 @@ struct Lane {
             auto& rb = o.addComponent<engine::Rigidbody>();
             rb.useGravity = false;
             auto& c = o.addComponent<engine::SphereCollider>();
-            c.radius = 0.15f;
-            c.isTrigger = true;
+            c.setRadius(0.15f);
+            c.setTrigger(true);
             counters.push_back(&o.addComponent<HitCounter>());
             shots.push_back(&rb);
             ages.push_back(rnd.rangeInclusive(0, kShotSteps - 1));

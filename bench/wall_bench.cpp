@@ -69,7 +69,7 @@ void BuildLane(engine::World& w) {
     engine::GameObject& wallObject = w.createObject("Wall");
     wallObject.transform().setPosition({0, 0.5f, 4});
     wallObject.transform().setLocalScale({12, 1, 0.4f});
-    wallObject.addComponent<engine::BoxCollider>().isTrigger = true;
+    wallObject.addComponent<engine::BoxCollider>().setTrigger(true);
     auto& wall = wallObject.addComponent<Wall>();
     wall.layer = 11;
     wall.health = 1 << 30;

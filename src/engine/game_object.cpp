@@ -19,6 +19,12 @@ void GameObject::setActive(bool active) {
     if (registered_) world_.refreshActive(*this);
 }
 
+void GameObject::setLayer(int l) {
+    if (layer_ == l) return;
+    layer_ = l;
+    world_.layerChanged();
+}
+
 void GameObject::attach(std::unique_ptr<Component> c) {
     world_.attachComponent(*this, std::move(c));
 }

@@ -19,6 +19,45 @@ class DeadHandleError : public std::logic_error {
     DeadHandleError() : std::logic_error("dereferenced a handle whose object was destroyed") {}
 };
 
+class Handled;
+
+// A note of one Handled's life for something that asks after it on every step, where reading a
+// life token (a block of its own elsewhere in memory) costs a cache miss each time: the target
+// marks its watches gone when it is destroyed, so the question reads only the watcher's memory.
+// The watches of a target are linked through the watchers themselves, so watching allocates
+// nothing; a watch that goes first unlinks itself.
+class LifeWatch {
+  public:
+    LifeWatch() = default;
+    ~LifeWatch() { unlink(); }
+    LifeWatch(const LifeWatch&) = delete;
+    LifeWatch& operator=(const LifeWatch&) = delete;
+
+    // Watches `target` instead of whatever it watched before; nullptr watches nothing. A target
+    // already destroyed reads as gone at once.
+    inline void watch(const Handled* target);
+    // What is watched, gone or not; for identity only, never to dereference once gone.
+    const Handled* target() const { return target_; }
+    // The watched target has been destroyed (never for a watch of nothing). A watch of a live
+    // target is linked into its list; the target unlinks them all as it goes.
+    bool gone() const { return target_ && !prevNext_; }
+
+  private:
+    friend class Handled;
+    void unlink() {
+        if (!prevNext_) return;
+        *prevNext_ = next_;
+        if (next_) next_->prevNext_ = prevNext_;
+        next_ = nullptr;
+        prevNext_ = nullptr;
+    }
+
+    const Handled* target_ = nullptr;
+    LifeWatch* next_ = nullptr;
+    LifeWatch** prevNext_ =
+        nullptr;  // what points at this watch: the list's head or the one before
+};
+
 // Base of everything a handle can point at. The life token is owned here and released when the
 // target is destroyed, so every handle to it expires at that moment, whatever else holds it.
 class Handled {
@@ -26,10 +65,12 @@ class Handled {
     // Objects, components and their life tokens come and go with every copy a level makes: their
     // blocks are recycled.
     HOLDFAST_RECYCLED_ALLOCATION
-    Handled() : life_(std::allocate_shared<char>(recycler::Allocator<char>{}, 0)) {}
+    Handled() : life_(std::allocate_shared<Life>(recycler::Allocator<Life>{})) {}
     Handled(const Handled&) : Handled() {}  // a copy is a new identity
     Handled& operator=(const Handled&) { return *this; }
-    virtual ~Handled() = default;
+    // Destroyed without the engine's destruction (a world taken down whole): the watches see it
+    // as the handles do.
+    virtual ~Handled() { endWatches(); }
 
     std::weak_ptr<void> lifeToken() const { return life_; }
     // True until the engine has carried out the destruction (end of the frame of the destroy call).
@@ -52,6 +93,7 @@ class Handled {
   protected:
     // Called by the engine once destruction has been carried out.
     void releaseLife() {
+        endWatches();
         life_.reset();
         auto gone = std::move(gone_);
         gone_.clear();
@@ -60,7 +102,18 @@ class Handled {
     }
 
   private:
-    std::shared_ptr<char> life_;
+    friend class LifeWatch;
+    // The payload of the life token: the head of the watches, kept in the token's block so that
+    // watching costs every object nothing.
+    struct Life {
+        LifeWatch* watches = nullptr;
+    };
+    void endWatches() {
+        if (!life_) return;
+        while (LifeWatch* w = life_->watches) w->unlink();
+    }
+
+    std::shared_ptr<Life> life_;
     struct Gone {
         const void* key;
         std::weak_ptr<void> watcher;
@@ -68,6 +121,17 @@ class Handled {
     };
     mutable std::vector<Gone, recycler::Allocator<Gone>> gone_;
 };
+
+void LifeWatch::watch(const Handled* target) {
+    unlink();
+    target_ = target;
+    if (!target || !target->life_) return;  // nothing, or gone already
+    LifeWatch*& head = target->life_->watches;
+    next_ = head;
+    if (next_) next_->prevNext_ = &next_;
+    prevNext_ = &head;
+    head = this;
+}
 
 template <class T>
 class Handle {

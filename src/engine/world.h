@@ -91,6 +91,10 @@ class World {
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // How many Start calls have run so far: a frame that ran none finished making nothing.
     std::uint64_t startsRun() const { return startsRun_; }
+    // Counts the objects' layer changes, so that what sorts objects by layer (the physics) can
+    // tell when it must look at their layers again.
+    std::uint64_t layerChanges() const { return layerChanges_; }
+    void layerChanged() { ++layerChanges_; }
     // The first active object with the tag, in creation order; nullptr when none.
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -287,6 +291,7 @@ class World {
     std::vector<Component*> startBatch_;
     std::vector<Transform*> activeWalk_;  // refreshActive's copies of the children it walks
     std::uint64_t startsRun_ = 0;
+    std::uint64_t layerChanges_ = 0;
     std::vector<Handle<GameObject>> builtScratch_;
     struct CopyScratch {
         CloneMap map;

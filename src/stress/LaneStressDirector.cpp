@@ -52,11 +52,11 @@ void LaneStressDirector::Build(const LaneStressConfig& config) {
         o.setLayer(LaneStressConfig::kWalkerLayer);
         o.setActive(false);
         auto& body = o.addComponent<engine::Rigidbody>();
-        body.isKinematic = true;
+        body.setKinematic(true);
         body.useGravity = false;
         auto& shape = o.addComponent<engine::CapsuleCollider>();
-        shape.radius = 0.4f;
-        shape.height = 1.f;
+        shape.setRadius(0.4f);
+        shape.setHeight(1.f);
         // The capsule mesh is 1 across and 2 tall.
         if (config.visuals)
             addLaneLook(o, engine::PrimitiveMesh::Capsule, {0.8f, 0.5f, 0.8f},
@@ -75,10 +75,10 @@ void LaneStressDirector::Build(const LaneStressConfig& config) {
         body.useGravity = false;
         body.drag = 1;
         auto& solid = o.addComponent<engine::SphereCollider>();
-        solid.radius = 0.15f;
+        solid.setRadius(0.15f);
         auto& sensor = o.addComponent<engine::SphereCollider>();
-        sensor.radius = 0.25f;
-        sensor.isTrigger = true;
+        sensor.setRadius(0.25f);
+        sensor.setTrigger(true);
         if (config.visuals)
             addLaneLook(o, engine::PrimitiveMesh::Sphere, glm::vec3(0.3f), {1, 0.85f, 0.2f});
         auto& shot = o.addComponent<LaneProjectile>();

@@ -35,8 +35,8 @@ void registerLaneStressScene(engine::World& world, const LaneStressConfig& confi
         wall.setLayer(LaneStressConfig::kWallLayer);
         wall.transform().setPosition({0, 1, 0.5f});
         auto& box = wall.addComponent<engine::BoxCollider>();
-        box.size = {80, 6, 1};
-        box.isTrigger = true;
+        box.setSize({80, 6, 1});
+        box.setTrigger(true);
         wall.addComponent<LaneWall>().director = director;
 
         for (const glm::vec3& p : LaneStressDirector::kSoldiers) {

@@ -93,7 +93,7 @@ TEST_F(ProjectileTest, ObjectsOnOtherLayersAreNeverHit) {
     // component to show that the layer alone decides.
     auto& block = world->createObject("Block");
     block.transform().setPosition({0, 0, 3});
-    block.addComponent<engine::BoxCollider>().size = {2, 2, 0.5f};
+    block.addComponent<engine::BoxCollider>().setSize({2, 2, 0.5f});
     engine::Handle<Projectile> shot = &Fire();
     RunFor(2);
     EXPECT_EQ(Healths(), std::vector<int>{95});
@@ -108,7 +108,7 @@ TEST_F(ProjectileTest, APlainHitOnSomethingOnTheWalkersLayerThatIsNoWalkerDoesNo
     auto& stray = world->createObject("Stray");
     stray.setLayer(kEnemyLayer);
     stray.transform().setPosition({0, 0, 3});
-    stray.addComponent<engine::BoxCollider>().size = {2, 2, 0.5f};
+    stray.addComponent<engine::BoxCollider>().setSize({2, 2, 0.5f});
     engine::Handle<Projectile> shot = &Fire();
     int entered = 0;
     shot->enterEvent.add(*shot, [&] { ++entered; });

@@ -38,7 +38,7 @@ HOLDFAST_REGISTER_COMPONENT(RecordingTrigger);
 struct TriggerLane {
     TriggerLane() : world(quietWorld()) {
         engine::GameObject& volume = world.createObject("Volume");
-        volume.addComponent<engine::BoxCollider>().isTrigger = true;
+        volume.addComponent<engine::BoxCollider>().setTrigger(true);
         trigger = &volume.addComponent<RecordingTrigger>();
         trigger->layer = 11;
         trigger->enterEvent.add(volume, [this] { ++enterRaised; });
@@ -50,7 +50,7 @@ struct TriggerLane {
         visitor.setLayer(layer);
         visitor.transform().setPosition({0, 0, 10});
         visitor.addComponent<engine::BoxCollider>();
-        visitor.addComponent<engine::Rigidbody>().isKinematic = true;
+        visitor.addComponent<engine::Rigidbody>().setKinematic(true);
         world.frame(0.02f);
         visitor.transform().setPosition({0, 0, 0});
         for (int i = 0; i < inside; ++i) world.frame(0.02f);

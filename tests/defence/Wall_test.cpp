@@ -115,7 +115,7 @@ TEST_F(WallTest, SomethingElseOnTheWalkersLayerPassesThroughUntouched) {
     crate.setLayer(kEnemyLayer);
     crate.transform().setPosition({0, 0.5f, 12});
     crate.addComponent<engine::BoxCollider>();
-    crate.addComponent<engine::Rigidbody>().isKinematic = true;
+    crate.addComponent<engine::Rigidbody>().setKinematic(true);
     int hits = 0;
     WallNamed("WoodWall")->enterEvent.add(crate, [&] { ++hits; });
     RunFor(0.1);

@@ -64,10 +64,10 @@ inline void BuildWalker(engine::World& w, engine::GameObject& root, int health, 
     punch.vibrato = 5;
     punch.elasticity = 1;
     auto& collider = root.addComponent<engine::CapsuleCollider>();
-    collider.radius = 0.3f;
-    collider.height = 1.6f;
+    collider.setRadius(0.3f);
+    collider.setHeight(1.6f);
     auto& body = root.addComponent<engine::Rigidbody>();
-    body.isKinematic = true;
+    body.setKinematic(true);
     body.useGravity = false;
     engine::GameObject& model = w.createObject("Model", &root.transform());
     model.addComponent<engine::Animator>().controller = "zombie";
@@ -77,8 +77,8 @@ inline void BuildWalker(engine::World& w, engine::GameObject& root, int health, 
 inline Wall& BuildWall(engine::World& w, const char* name, float z, int health) {
     engine::GameObject& o = w.createObject(name);
     o.transform().setPosition({0, 0.5f, z});
-    o.addComponent<engine::BoxCollider>().isTrigger = true;
-    o.getComponent<engine::BoxCollider>()->size = {6, 1, 0.4f};
+    o.addComponent<engine::BoxCollider>().setTrigger(true);
+    o.getComponent<engine::BoxCollider>()->setSize({6, 1, 0.4f});
     auto& wall = o.addComponent<Wall>();
     wall.layer = kEnemyLayer;
     wall.health = health;

@@ -53,8 +53,8 @@ class WeaponTest : public DefenceTest {
             auto& body = root.addComponent<engine::Rigidbody>();
             body.useGravity = false;
             auto& collider = root.addComponent<engine::SphereCollider>();
-            collider.isTrigger = true;
-            collider.radius = 0.2f;
+            collider.setTrigger(true);
+            collider.setRadius(0.2f);
             auto& p = root.addComponent<Projectile>();
             p.layer = kEnemyLayer;
             p.onEnterEffect = w.findTemplate("Blast")->getComponent<engine::ParticleSystem>();

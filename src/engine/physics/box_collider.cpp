@@ -7,7 +7,9 @@ HOLDFAST_REGISTER_COMPONENT(BoxCollider);
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     t.base<Collider>();
-    t.field("size", &BoxCollider::size);
+    t.property<glm::vec3>(
+        "size", [](const BoxCollider& c) { return c.size(); },
+        [](BoxCollider& c, const glm::vec3& v) { c.setSize(v); });
 }
 
 }  // namespace engine

@@ -9,9 +9,13 @@ class BoxCollider final : public Collider {
   public:
     static void Reflect(TypeBuilder<BoxCollider>& t);
 
-    glm::vec3 size{1};
+    glm::vec3 size() const { return size_; }
+    void setSize(const glm::vec3& size) { setField(size_, size); }
 
-    ColliderShape shape() const override { return {ColliderShape::Kind::Box, center, size, 1}; }
+    ColliderShape shape() const override { return {ColliderShape::Kind::Box, center(), size_, 1}; }
+
+  private:
+    glm::vec3 size_{1};
 };
 
 }  // namespace engine

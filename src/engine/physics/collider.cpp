@@ -13,8 +13,24 @@ HOLDFAST_REGISTER_COMPONENT(Collider);
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
     t.enabledField();
-    t.field("isTrigger", &Collider::isTrigger);
-    t.field("center", &Collider::center);
+    t.property<bool>(
+        "isTrigger", [](const Collider& c) { return c.isTrigger(); },
+        [](Collider& c, const bool& v) { c.setTrigger(v); });
+    t.property<glm::vec3>(
+        "center", [](const Collider& c) { return c.center(); },
+        [](Collider& c, const glm::vec3& v) { c.setCenter(v); });
+}
+
+void Collider::setTrigger(bool trigger) {
+    setField(isTrigger_, trigger);
+}
+
+void Collider::setCenter(const glm::vec3& center) {
+    setField(center_, center);
+}
+
+void Collider::fieldsChanged() {
+    if (physics_) physics_->colliderChanged(*this);
 }
 
 Collider::Collider() = default;

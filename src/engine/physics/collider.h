@@ -35,8 +35,10 @@ class Collider : public Component {
 
     // A trigger reports contacts and never blocks; contacts between two non-triggers are not
     // reported at all (the engine has no solid collisions).
-    bool isTrigger = false;
-    glm::vec3 center{0};
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
+    glm::vec3 center() const { return center_; }
+    void setCenter(const glm::vec3& center);
 
     virtual ColliderShape shape() const = 0;
 
@@ -48,9 +50,23 @@ class Collider : public Component {
     void OnDisable() final;
     void engineDisabled() final;
 
+  protected:
+    // Every change of what shape() answers goes through here, so that the physics builds the
+    // volume again instead of comparing each collider's fields at every step.
+    template <class T>
+    void setField(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        fieldsChanged();
+    }
+
   private:
     friend class PhysicsWorld;
     friend class CollisionScene;
+    void fieldsChanged();
+
+    bool isTrigger_ = false;
+    glm::vec3 center_{0};
 
     PhysicsWorld* physics_ = nullptr;  // set while registered; cleared by the world's teardown
     int slot_ = -1;

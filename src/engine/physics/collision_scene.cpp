@@ -365,7 +365,7 @@ btDbvt& CollisionScene::treeOf(const Entry& e) {
 }
 
 void CollisionScene::insert(Entry& e, Collider& c) {
-    e.trigger = c.isTrigger;
+    e.trigger = c.isTrigger();
     e.bucket = bucketOf(c.gameObject().layer());
     if (e.trigger && !((treedTriggers_ >> e.bucket) & 1u)) return makeLoose(e);
     insertLeaf(e);
@@ -453,12 +453,18 @@ void CollisionScene::unloose(Entry& e) {
         leaveList(loose_[static_cast<std::size_t>(e.bucket)], entries_, e.looseAt, &Entry::looseAt);
 }
 
-void CollisionScene::syncAll() {
-    // The walk's entries come in one after another, but the objects they name lie apart: asking
-    // for those a few entries ahead lets their loads overlap instead of waiting on each in turn.
-    // Asked for: the collider's own fields and those of its kind after them, the transform's
-    // fields after the component's, the object's layer a little short of two lines in. Hints
-    // only: a line guessed wrong costs one needless fetch.
+void CollisionScene::changed(Collider& c) {
+    if (c.proxy_ && c.proxy_->entry >= 0)
+        entries_[static_cast<std::size_t>(c.proxy_->entry)].changed = true;
+}
+
+void CollisionScene::syncAll(std::uint64_t layerChanges) {
+    const bool layersMoved = layerChanges != layerChanges_;
+    layerChanges_ = layerChanges;
+    // The walk's entries come in one after another, but the transforms they name lie apart:
+    // asking for those a few entries ahead lets their loads overlap instead of waiting on each in
+    // turn (the fields after the component's; a hint only: a line guessed wrong costs one
+    // needless fetch). Colliders and objects are read only after a change, so not asked for.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = entries_.size();
     // Leaves that outgrew their boxes move after the walk, all together.
@@ -468,12 +474,9 @@ void CollisionScene::syncAll() {
             const Entry& next = entries_[i + kAhead];
             __builtin_prefetch(&next.fat);
             __builtin_prefetch(&volumes_[i + kAhead]);
-            __builtin_prefetch(&next.collider->center);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + sizeof(Collider));
             __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
-            __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 120);
         }
-        sync(entries_[i]);
+        sync(entries_[i], layersMoved);
     }
     deferLeaves_ = false;
     // The leaves and their parents lie anywhere in memory: each is asked for a few moves ahead
@@ -505,23 +508,34 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
     return c.shape();
 }
 
-void CollisionScene::sync(Entry& e) {
+void CollisionScene::sync(Entry& e, bool layersMoved) {
     const std::uint64_t version = e.transform->worldVersion();
-    Collider& c = *e.collider;
-    const ColliderShape local = fieldsOf(e);
-    const int bucket = bucketOf(e.object->layer());
     const bool held = e.leaf || e.parkedAt >= 0 || e.looseAt >= 0;
-    if (held && !e.stale && c.isTrigger == e.trigger && bucket == e.bucket &&
-        version == e.version && local == e.local)
+    // The collider's fields are read only once it told of a change, its object's layer only
+    // once some layer changed: what the entry holds is what they were.
+    const bool fresh = e.changed;
+    const ColliderShape local = fresh ? fieldsOf(e) : e.local;
+    const bool trigger = fresh ? e.collider->isTrigger() : e.trigger;
+    const int bucket = held && !layersMoved ? e.bucket : bucketOf(e.object->layer());
+    if (held && !e.stale && trigger == e.trigger && bucket == e.bucket && version == e.version &&
+        local == e.local) {
+        e.changed = false;
         return;
+    }
     // A solid that changed on a layer no trigger looks at this step leaves its tree until a walk
     // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
     // reads, and leaves left where they were would pile up into a deep, useless tree.
-    if (!c.isTrigger && !((walkedSolids_ >> bucket) & 1u)) {
+    if (!trigger && !((walkedSolids_ >> bucket) & 1u)) {
+        if (fresh) {
+            // Kept as what to build the volume from when the tree is read again.
+            e.local = local;
+            e.stale = true;
+            e.changed = false;
+        }
         if (!(e.parkedAt >= 0 && e.bucket == bucket)) park(e, bucket);  // else it stays as is
         return;
     }
-    syncNow(e, version, local, bucket);
+    syncNow(e, version, local, trigger, bucket);
 }
 
 void CollisionScene::park(Entry& e, int bucket) {
@@ -549,11 +563,12 @@ void CollisionScene::catchUp(int bucket) {
 }
 
 void CollisionScene::syncNow(Entry& e) {
-    syncNow(e, e.transform->worldVersion(), fieldsOf(e), bucketOf(e.object->layer()));
+    syncNow(e, e.transform->worldVersion(), fieldsOf(e), e.collider->isTrigger(),
+            bucketOf(e.object->layer()));
 }
 
 void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShape& local,
-                             int bucket) {
+                             bool trigger, int bucket) {
     Collider& c = *e.collider;
     const Transform& t = *e.transform;
     WorldVolume& v = volumeOf(e);
@@ -575,9 +590,10 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     }
     e.version = version;
     e.stale = false;
+    e.changed = false;
 
     // A collider that turned trigger or changed layer moves to the trees it now belongs in.
-    if ((e.leaf || e.looseAt >= 0) && (c.isTrigger != e.trigger || bucket != e.bucket)) {
+    if ((e.leaf || e.looseAt >= 0) && (trigger != e.trigger || bucket != e.bucket)) {
         removeLeaf(e);
         unloose(e);
     }

@@ -100,8 +100,12 @@ class CollisionScene {
     void planStep(const Sees& sees);
     // Brings every volume up to date with its collider's transform and fields; cheap for those
     // where nothing changed. A solid whose tree the step does not read is taken out of it
-    // instead, and put back up to date when a walk or a query reads that tree.
-    void syncAll();
+    // instead, and put back up to date when a walk or a query reads that tree. The objects'
+    // layers are read again only when the world's count of layer changes moved, and a
+    // collider's fields only after it told of a change.
+    void syncAll(std::uint64_t layerChanges);
+    // A collider's fields changed: its volume is built again at the next sync.
+    void changed(Collider& c);
     // Lays the walk out in the order the colliders lie in memory: pooled colliders come and go
     // in any order, and a walk in memory order lets the processor fetch ahead.
     void reorder();
@@ -133,7 +137,8 @@ class CollisionScene {
         int parkedAt = -1;    // out of its tree, in the parked list of its bucket at this place
         int looseAt = -1;     // a trigger kept out of trees, in its bucket's loose list here
         bool trigger = false;
-        bool stale = true;  // rebuild the volume at the next sync, whatever it compares
+        bool stale = true;    // rebuild the volume at the next sync, whatever it compares
+        bool changed = true;  // the collider's fields and trigger flag are to be read again
         Fields fields = Fields::Virtual;
         btDbvtNode* leaf = nullptr;  // in the tree of its kind and bucket
         btDbvtVolume fat;  // the leaf's box, kept here so that a stay inside it reads no node
@@ -146,11 +151,12 @@ class CollisionScene {
     void insert(Entry& e, Collider& c);
     void insertLeaf(Entry& e);  // into the tree of its kind and bucket
     void removeLeaf(Entry& e);
-    void sync(Entry& e);
+    void sync(Entry& e, bool layersMoved = true);
     static ColliderShape fieldsOf(const Entry& e);
     void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
-    void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, int bucket);
+    void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, bool trigger,
+                 int bucket);
     // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
     // else a new place in its tree.
     void moveLeaf(Entry& e, glm::vec3 move);
@@ -177,6 +183,7 @@ class CollisionScene {
     std::array<std::vector<int>, kBuckets> parked_;
     // Triggers of buckets without a trigger tree, per bucket. Their volumes are kept up to date.
     std::array<std::vector<int>, kBuckets> loose_;
+    std::uint64_t layerChanges_ = ~0ull;   // the world's count at the last syncAll
     std::uint64_t treedTriggers_ = ~0ull;  // buckets whose triggers are kept in a tree
     std::uint64_t walkedSolids_ = ~0ull;   // until planned, every tree is kept up to date
     btNodeStack stack_;                    // reused by the tree walks

@@ -100,7 +100,17 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     moved_.push_back(&b.transform());
+    still_.push_back(still(b));
     ++bodyEpoch_;
+}
+
+bool PhysicsWorld::still(const Rigidbody& b) {
+    // A push left from before the body turned kinematic is cleared at the next step.
+    return b.isKinematic_ && b.pendingAcceleration_ == glm::vec3(0);
+}
+
+void PhysicsWorld::bodyTurned(Rigidbody& b) {
+    still_[static_cast<std::size_t>(b.slot_)] = still(b);
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
@@ -108,9 +118,11 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     Rigidbody* last = bodies_.back();
     bodies_[static_cast<std::size_t>(b.slot_)] = last;
     moved_[static_cast<std::size_t>(b.slot_)] = moved_.back();
+    still_[static_cast<std::size_t>(b.slot_)] = still_.back();
     last->slot_ = b.slot_;
     bodies_.pop_back();
     moved_.pop_back();
+    still_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
     ++bodyEpoch_;
@@ -262,23 +274,25 @@ void PhysicsWorld::dispatchEvents() {
 void PhysicsWorld::integrate(float dt) {
     // As in the collider walk: the bodies and transforms of a few slots ahead are asked for
     // while this one is worked on (the body's fields after the component's, the transform's
-    // likewise).
+    // likewise). Still bodies are passed by unread.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = bodies_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
+        if (i + kAhead < n && !still_[i + kAhead]) {
             const auto* next = reinterpret_cast<const char*>(bodies_[i + kAhead]);
             __builtin_prefetch(next + sizeof(Component));
             __builtin_prefetch(next + sizeof(Component) + 48);
             __builtin_prefetch(reinterpret_cast<const char*>(moved_[i + kAhead]) +
                                sizeof(Component));
         }
+        if (still_[i]) continue;
         Rigidbody* b = bodies_[i];
         const glm::vec3 push = b->pendingAcceleration_;
-        // Written only when there is something to clear: a kinematic walker's body line then
-        // stays clean and is never written back.
         if (push != glm::vec3(0)) b->pendingAcceleration_ = glm::vec3(0);
-        if (b->isKinematic) continue;
+        if (b->isKinematic_) {
+            still_[i] = 1;  // its push, if any, is gone
+            continue;
+        }
         glm::vec3 v = b->velocity + push * dt;
         if (b->useGravity) v += gravity_ * dt;
         if (b->drag > 0) v *= 1.f / (1.f + b->drag * dt);
@@ -305,13 +319,18 @@ void PhysicsWorld::syncColliders() {
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
             bodies_[i]->slot_ = static_cast<int>(i);
             moved_[i] = &bodies_[i]->transform();
+            still_[i] = still(*bodies_[i]);
         }
     }
-    scene_->syncAll();
+    scene_->syncAll(world().layerChanges());
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    scene_->changed(c);
 }
 
 bool PhysicsWorld::qualifies(const Collider& a, const Collider& b) const {
-    if (!a.isTrigger && !b.isTrigger) return false;
+    if (!a.isTrigger() && !b.isTrigger()) return false;
     if (&a.gameObject() == &b.gameObject()) return false;
     Rigidbody* ra = bodyFor(a);
     Rigidbody* rb = bodyFor(b);

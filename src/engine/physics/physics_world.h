@@ -107,8 +107,14 @@ class PhysicsWorld final : public System {
     void addCollider(Collider& c);
     // Leaves every contact of `c` (telling the other sides) and takes it out of detection.
     void removeCollider(Collider& c, bool tellContacts);
+    // A registered collider's fields changed.
+    void colliderChanged(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
+    // A registered body turned kinematic or dynamic.
+    void bodyTurned(Rigidbody& b);
+    // Whether the integration can pass the body by: kinematic, with no push left to clear.
+    static bool still(const Rigidbody& b);
     // The registered body nearest up the collider's hierarchy that is not being destroyed.
     Rigidbody* bodyFor(const Collider& c) const;
     // The first registered body of the object in component order, nullptr when none.
@@ -140,7 +146,10 @@ class PhysicsWorld final : public System {
     std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
     std::vector<Rigidbody*> bodies_;    // registered, likewise
     std::vector<Transform*> moved_;     // each body's transform, beside it (same index)
-    std::vector<Contact> contacts_;     // sorted by (keyA, keyB)
+    // Beside them too: whether the integration passes the body by (still), so that a crowd of
+    // kinematic walkers costs it a byte each instead of a look at each body.
+    std::vector<std::uint8_t> still_;
+    std::vector<Contact> contacts_;  // sorted by (keyA, keyB)
     // Working lists of the step, kept between steps so that a steady step allocates nothing.
     std::vector<std::pair<Collider*, Collider*>> touching_;
     std::vector<Found> found_;

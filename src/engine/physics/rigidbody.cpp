@@ -14,7 +14,9 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
     t.field("mass", &Rigidbody::mass);
     t.field("drag", &Rigidbody::drag);
     t.field("useGravity", &Rigidbody::useGravity);
-    t.field("isKinematic", &Rigidbody::isKinematic);
+    t.property<bool>(
+        "isKinematic", [](const Rigidbody& b) { return b.isKinematic(); },
+        [](Rigidbody& b, const bool& v) { b.setKinematic(v); });
     t.field("velocity", &Rigidbody::velocity);
 }
 
@@ -24,12 +26,18 @@ Rigidbody::~Rigidbody() {
     if (physics_) physics_->removeBody(*this);
 }
 
+void Rigidbody::setKinematic(bool kinematic) {
+    if (kinematic == isKinematic_) return;
+    isKinematic_ = kinematic;
+    if (physics_) physics_->bodyTurned(*this);
+}
+
 float Rigidbody::effectiveMass() const {
     return mass >= 1e-7f ? mass : 1e-7f;  // also catches NaN
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (isKinematic) return;  // moved by its transform alone
+    if (isKinematic_) return;  // moved by its transform alone
     switch (mode) {
         case ForceMode::Force:
             pendingAcceleration_ += force / effectiveMass();

@@ -28,7 +28,8 @@ class Rigidbody final : public Component {
     float drag = 0;  // per second: velocity shrinks by 1 / (1 + drag * dt) each step
     bool useGravity = true;
     // A kinematic body is moved by its transform (tweens, code); it still makes contacts count.
-    bool isKinematic = false;
+    bool isKinematic() const { return isKinematic_; }
+    void setKinematic(bool kinematic);
     glm::vec3 velocity{0};  // world units per second; ignored while kinematic
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
@@ -45,6 +46,7 @@ class Rigidbody final : public Component {
     PhysicsWorld* physics_ = nullptr;  // set while registered; cleared by the world's teardown
     int slot_ = -1;
     glm::vec3 pendingAcceleration_{0};  // Force / Acceleration modes, applied at the next step
+    bool isKinematic_ = false;
 };
 
 }  // namespace engine

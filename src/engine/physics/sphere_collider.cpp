@@ -7,7 +7,9 @@ HOLDFAST_REGISTER_COMPONENT(SphereCollider);
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     t.base<Collider>();
-    t.field("radius", &SphereCollider::radius);
+    t.property<float>(
+        "radius", [](const SphereCollider& c) { return c.radius(); },
+        [](SphereCollider& c, const float& v) { c.setRadius(v); });
 }
 
 }  // namespace engine

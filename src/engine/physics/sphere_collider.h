@@ -9,11 +9,15 @@ class SphereCollider final : public Collider {
   public:
     static void Reflect(TypeBuilder<SphereCollider>& t);
 
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void setRadius(float radius) { setField(radius_, radius); }
 
     ColliderShape shape() const override {
-        return {ColliderShape::Kind::Sphere, center, {radius, 0, 0}, 1};
+        return {ColliderShape::Kind::Sphere, center(), {radius_, 0, 0}, 1};
     }
+
+  private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace engine

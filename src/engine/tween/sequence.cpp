@@ -33,7 +33,7 @@ float Sequence::step(float dt) {
     }
     if (!started_) {
         started_ = true;
-        fire(onStart);
+        fire(&Callbacks::onStart);
         if (killed_) return -1;
     }
     for (;;) {
@@ -49,11 +49,11 @@ float Sequence::step(float dt) {
         ++completedLoops_;
         if (loops >= 0 && completedLoops_ >= std::max(loops, 1)) {
             complete_ = true;
-            fire(onStepComplete);
-            fire(onComplete);
+            fire(&Callbacks::onStepComplete);
+            fire(&Callbacks::onComplete);
             return t;
         }
-        fire(onStepComplete);
+        fire(&Callbacks::onStepComplete);
         if (killed_ || paused_) return -1;
         rewindMembers();
         // A whole loop that took no time would come round forever within this frame.
@@ -94,7 +94,7 @@ void Sequence::finish() {
     }
     completedLoops_ = loops < 0 ? completedLoops_ + 1 : std::max(loops, 1);
     complete_ = true;
-    fire(onComplete);
+    fire(&Callbacks::onComplete);
 }
 
 void Sequence::kill() {

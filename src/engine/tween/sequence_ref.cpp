@@ -35,7 +35,7 @@ SequenceRef& SequenceRef::appendCallback(SmallFunction<void()> fn) {
     auto pool = pool_.lock();
     if (Sequence* s = sequence(); s && pool) {
         auto w = std::make_unique<WaitTween>();
-        w->onComplete = std::move(fn);
+        w->callbacks().onComplete = std::move(fn);
         Tween& ref = *w;
         pool->add(std::move(w));
         s->append(ref);

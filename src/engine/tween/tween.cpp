@@ -14,9 +14,7 @@ constexpr float kInstant = 1e-6f;
 }  // namespace
 
 void Tween::setTarget(const Handled* target) {
-    target_ = target;
-    hasTarget_ = target != nullptr;
-    life_ = target ? target->lifeToken() : std::weak_ptr<void>();
+    targetLife_.watch(target);
 }
 
 float Tween::fullDuration() const {
@@ -29,7 +27,14 @@ float Tween::fractionAt(float f, int loop) const {
     return evaluate(ease, backwards ? 1 - f : f, overshoot, period);
 }
 
-void Tween::fire(const SmallFunction<void()>& fn) {
+Tween::Callbacks& Tween::callbacks() {
+    if (!callbacks_) callbacks_ = std::make_unique<Callbacks>();
+    return *callbacks_;
+}
+
+void Tween::fire(SmallFunction<void()> Callbacks::*which) {
+    if (!callbacks_) return;
+    const SmallFunction<void()>& fn = (*callbacks_).*which;
     if (fn && !killed_) fn();
 }
 
@@ -50,7 +55,7 @@ float Tween::step(float dt) {
     if (!started_) {
         begin();
         started_ = true;
-        fire(onStart);
+        fire(&Callbacks::onStart);
         if (killed_) return -1;
     }
     const int total = std::max(loops, 1);
@@ -67,8 +72,8 @@ float Tween::step(float dt) {
             ++completedLoops_;
             loopTime_ = duration;
             complete_ = true;
-            fire(onStepComplete);
-            fire(onComplete);
+            fire(&Callbacks::onStepComplete);
+            fire(&Callbacks::onComplete);
             return over;
         }
         if (instant) {  // endless and instant: show the end of the loop and wait for the next frame
@@ -81,7 +86,7 @@ float Tween::step(float dt) {
         ++completedLoops_;
         loopTime_ = over;
         if (loopType == LoopType::Incremental) advanceIncrement();
-        fire(onStepComplete);
+        fire(&Callbacks::onStepComplete);
         if (killed_ || paused_) return -1;
     }
 }
@@ -127,7 +132,7 @@ void Tween::finish() {
     delayTime_ = delay;
     loopTime_ = duration;
     complete_ = true;
-    fire(onComplete);
+    fire(&Callbacks::onComplete);
 }
 
 void Tween::kill() {

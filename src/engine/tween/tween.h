@@ -38,13 +38,25 @@ class Tween {
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
     TimeMode timeMode() const { return timeMode_; }
     void setTimeMode(TimeMode mode);
-    // (the callbacks, onStart, onStepComplete and onComplete, are declared last)
+
+    // The callbacks live in a block of their own, made when the first is set: they are big and
+    // read only when they fire, and most tweens (a walker's walk) have none, so inline they would
+    // push the values a step writes through (declared by each kind of tween, after these
+    // members) several cache lines away from the timeline.
+    struct Callbacks {
+        HOLDFAST_RECYCLED_ALLOCATION  // tweens with callbacks are made on every hit
+            SmallFunction<void()>
+                onStart;  // once, when the delay is over and start values are read
+        SmallFunction<void()> onStepComplete;  // at the end of every loop
+        SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
+    };
+    Callbacks& callbacks();
 
     // The object or component the tween writes to; once it is destroyed the tween is killed
     // before it can touch it again. A tween with no target lives until it completes or is killed.
     void setTarget(const Handled* target);
-    const void* target() const { return target_; }
-    bool targetGone() const { return hasTarget_ && life_.expired(); }
+    const void* target() const { return targetLife_.target(); }
+    bool targetGone() const { return targetLife_.gone(); }
 
     // ---- state
     bool started() const { return started_; }
@@ -87,7 +99,8 @@ class Tween {
 
     // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
     float fractionAt(float f, int loop) const;
-    void fire(const SmallFunction<void()>& fn);
+    // Runs one of the callbacks, if it is set and the tween still lives.
+    void fire(SmallFunction<void()> Callbacks::*which);
 
     TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
     bool started_ = false;
@@ -107,16 +120,9 @@ class Tween {
     TweenId id_;
     TweenPool* pool_ = nullptr;   // the pool owning this tween; it outlives it
     Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
-    std::weak_ptr<void> life_;
-    const void* target_ = nullptr;
-    bool hasTarget_ = false;
+    LifeWatch targetLife_;        // the target, told by it when it is destroyed
 
-  public:
-    // Last in the object: they are big and read only when they fire, while the timeline above
-    // is read by every step and stays within the object's first cache lines.
-    SmallFunction<void()> onStart;         // once, when the delay is over and start values are read
-    SmallFunction<void()> onStepComplete;  // at the end of every loop
-    SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
+    std::unique_ptr<Callbacks> callbacks_;  // made when the first one is set
 };
 
 }  // namespace engine::tween

@@ -83,17 +83,17 @@ TweenRef& TweenRef::setTarget(const Handled& target) {
 }
 
 TweenRef& TweenRef::onStart(SmallFunction<void()> fn) {
-    if (Tween* t = tween()) t->onStart = std::move(fn);
+    if (Tween* t = tween()) t->callbacks().onStart = std::move(fn);
     return *this;
 }
 
 TweenRef& TweenRef::onStepComplete(SmallFunction<void()> fn) {
-    if (Tween* t = tween()) t->onStepComplete = std::move(fn);
+    if (Tween* t = tween()) t->callbacks().onStepComplete = std::move(fn);
     return *this;
 }
 
 TweenRef& TweenRef::onComplete(SmallFunction<void()> fn) {
-    if (Tween* t = tween()) t->onComplete = std::move(fn);
+    if (Tween* t = tween()) t->callbacks().onComplete = std::move(fn);
     return *this;
 }
 

@@ -49,12 +49,13 @@ class ValueTween : public Tween {
         loopEnd_ = end_;
     }
 
+    // What every step reads first, next to the timeline's members before them.
     Access access_;
+    T loopStart_{};
+    T loopEnd_{};
     T endGiven_;
     T start_{};
     T end_{};
-    T loopStart_{};
-    T loopEnd_{};
 };
 
 }  // namespace engine::tween

@@ -82,6 +82,24 @@ TEST(LayerCollision, UnwatchedSolidsAreFoundWhereTheyAreNow) {
     EXPECT_EQ(s.frame(), (Calls{"walker:Enter(Gate)"}));
 }
 
+TEST(LayerCollision, UnwatchedSolidsComeBackWithTheShapeTheyHaveNow) {
+    // A walker grows while no trigger looks at its layer: once the gate looks, it meets the
+    // walker as it is now, not as it was when the gate stopped looking.
+    PhysicsScene s;
+    auto& walker = s.walker("Walker", {-1.5f, 0, 0});
+    walker.setLayer(kWalkers);
+    s.record(walker, "walker");
+    auto& gate = s.object("Gate", {0, 0, 0});
+    gate.setLayer(kWalls);
+    s.box(gate, {1, 1, 1}, true);
+    s.physics().setLayerCollision(kWalls, kWalkers, false);
+    EXPECT_TRUE(s.frame().empty());
+    walker.getComponent<engine::CapsuleCollider>()->setRadius(1.2f);
+    EXPECT_TRUE(s.frame().empty());
+    s.physics().setLayerCollision(kWalls, kWalkers, true);
+    EXPECT_EQ(s.frame(), (Calls{"walker:Enter(Gate)"}));
+}
+
 TEST(LayerCollision, TriggersMeetTriggersOnlyWhileSomeTriggerSeesThem) {
     // Shots see no shots: they meet walkers, and walls' triggers once a wall holds one.
     PhysicsScene s;

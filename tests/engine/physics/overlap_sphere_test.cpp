@@ -70,14 +70,14 @@ engine::Collider& addCollider(PhysicsScene& s, engine::GameObject& o, const Foll
             break;
         case Shape::Capsule: {
             auto& cap = o.addComponent<engine::CapsuleCollider>();
-            cap.radius = c.size.x;
-            cap.height = c.size.y;
-            cap.direction = static_cast<int>(c.size.z);
+            cap.setRadius(c.size.x);
+            cap.setHeight(c.size.y);
+            cap.setDirection(static_cast<int>(c.size.z));
             collider = &cap;
             break;
         }
     }
-    collider->center = c.center;
+    collider->setCenter(c.center);
     return *collider;
 }
 }  // namespace
@@ -107,7 +107,7 @@ TEST_P(ColliderFollowsTransform, VolumeIsTurnedAndScaledAfterMoves) {
     auto& parent = s.object("Parent", {0, 0, 0});
     auto& o = s.world.createObject("Shape", &parent.transform());
     engine::Collider& collider = addCollider(s, o, c);
-    collider.isTrigger = true;  // kept up to date at every step, not only when asked
+    collider.setTrigger(true);  // kept up to date at every step, not only when asked
     s.frame();
     o.transform().setPosition(c.position + glm::vec3(1, 0, 0));
     s.frame();
@@ -215,9 +215,9 @@ TEST(OverlapSphere, ColliderFieldsChangedAtRunTimeApply) {
     auto& sphere = s.sphere(o, 0.5f, false);
     s.frame();
     EXPECT_TRUE(s.physics().OverlapSphere({1.5f, 0, 0}, 0.01f).empty());
-    sphere.radius = 2;
+    sphere.setRadius(2);
     EXPECT_EQ(s.physics().OverlapSphere({1.5f, 0, 0}, 0.01f).size(), 1u);
-    sphere.isTrigger = true;
+    sphere.setTrigger(true);
     s.physics().setQueriesHitTriggers(false);
     EXPECT_TRUE(s.physics().OverlapSphere({1.5f, 0, 0}, 0.01f).empty());
 }

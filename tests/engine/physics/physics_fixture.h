@@ -24,29 +24,29 @@ struct PhysicsScene {
         o.transform().setPosition(position);
         if (body != Body::None) {
             auto& rb = o.addComponent<engine::Rigidbody>();
-            rb.isKinematic = body == Body::Kinematic;
+            rb.setKinematic(body == Body::Kinematic);
             rb.useGravity = false;
         }
         return o;
     }
     engine::SphereCollider& sphere(engine::GameObject& o, float radius, bool trigger) {
         auto& c = o.addComponent<engine::SphereCollider>();
-        c.radius = radius;
-        c.isTrigger = trigger;
+        c.setRadius(radius);
+        c.setTrigger(trigger);
         return c;
     }
     engine::BoxCollider& box(engine::GameObject& o, const glm::vec3& size, bool trigger) {
         auto& c = o.addComponent<engine::BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         return c;
     }
     // A walker: kinematic body and an upright capsule, radius 0.25, height 1.
     engine::GameObject& walker(const std::string& name, const glm::vec3& position) {
         auto& o = object(name, position, Body::Kinematic);
         auto& c = o.addComponent<engine::CapsuleCollider>();
-        c.radius = 0.25f;
-        c.height = 1;
+        c.setRadius(0.25f);
+        c.setHeight(1);
         return o;
     }
     ContactRecorder& record(engine::GameObject& o, const std::string& label) {

@@ -32,7 +32,7 @@ TEST_P(BodyMotion, IntegratesOncePerStep) {
     rb.mass = c.mass;
     rb.drag = c.drag;
     rb.useGravity = c.gravity;
-    rb.isKinematic = c.kinematic;
+    rb.setKinematic(c.kinematic);
     if (c.push != 0) o.addComponent<ForwardPusher>().speed = c.push;
     for (int i = 0; i < c.steps; ++i) s.frame();
     expectNear(rb.velocity, c.velocity);
@@ -70,6 +70,32 @@ TEST(Rigidbody, ForceModesChangeTheVelocityAsDocumented) {
     expectNear(rb.velocity, {1, 2, 0.4f});
     s.frame();
     expectNear(rb.velocity, {1, 2, 0.4f});
+}
+
+TEST(Rigidbody, TurningKinematicAndBackAtRunTime) {
+    PhysicsScene s;
+    auto& o = s.object("Body", {0, 0, 0}, Body::Dynamic);
+    auto& rb = *o.getComponent<engine::Rigidbody>();
+    rb.velocity = {1, 0, 0};
+    s.frame();
+    expectNear(o.transform().position(), {0.02f, 0, 0});
+    // Kinematic: it stays where it is, and a push it was given just before is dropped.
+    rb.AddForce({0, 50, 0}, engine::ForceMode::Acceleration);
+    rb.setKinematic(true);
+    s.frame();
+    s.frame();
+    expectNear(o.transform().position(), {0.02f, 0, 0});
+    // Dynamic again: it moves on with the velocity it kept, and the dropped push stays dropped.
+    rb.setKinematic(false);
+    s.frame();
+    expectNear(o.transform().position(), {0.04f, 0, 0});
+    expectNear(rb.velocity, {1, 0, 0});
+    // Turned kinematic and back between two steps, it keeps its push as if it had never turned.
+    rb.AddForce({0, 50, 0}, engine::ForceMode::Acceleration);
+    rb.setKinematic(true);
+    rb.setKinematic(false);
+    s.frame();
+    expectNear(rb.velocity, {1, 1, 0});
 }
 
 TEST(Rigidbody, DestroyedAtRunTimeStopsMovingAndLeavesTheColliderBodyless) {

@@ -49,7 +49,7 @@ TEST_P(TriggerPairRule, NeedsATriggerAndABody) {
         GameObject* holder = &o;
         if (place == Place::KinematicParent) {
             auto& rb = o.addComponent<engine::Rigidbody>();
-            rb.isKinematic = true;
+            rb.setKinematic(true);
             holder = &s.world.createObject(std::string(name) + "Part", &o.transform());
         }
         s.sphere(*holder, 0.5f, trigger);

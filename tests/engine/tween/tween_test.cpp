@@ -138,6 +138,43 @@ TEST(Tween, ADestroyedTargetKillsItsTweenWhichNeverTouchesItAgain) {
     EXPECT_EQ(tw::manager(w).count(), 0);
 }
 
+// A target tells its tweens of its destruction through a list they keep of themselves: tweens
+// leaving it first (the oldest, one in the middle, the newest) or moved to another target must
+// neither break it nor be told.
+TEST(Tween, ATargetsDestructionKillsTheTweensStillTiedToItAndNoOthers) {
+    World w(quietWorld());
+    auto& a = object(w, "A");
+    auto& b = object(w, "B");
+    auto oldest = tw::moveLocalX(a, 1, 1);
+    auto kept = tw::moveLocalY(a, 1, 1);
+    auto middle = tw::moveLocalZ(a, 1, 1);
+    auto moved = tw::moveLocalX(b, 1, 1).setTarget(a);  // writes B, dies with A
+    auto movedAway = tw::moveLocalY(b, 1, 1).setTarget(a).setTarget(b);
+    auto alsoKept = tw::moveLocalZ(a, 2, 1);
+    auto newest = tw::moveLocalY(a, 2, 1);
+    testkit::runFor(w, 0.25f);
+    oldest.kill();
+    middle.kill();
+    newest.kill();
+    w.frame(kDt);  // the killed ones are freed by this pass
+    w.destroy(a.gameObject());
+    w.frame(kDt);
+    const glm::vec3 bAt = b.localPosition();
+    testkit::runFor(w, 0.25f);
+    EXPECT_FALSE(kept.active());
+    EXPECT_FALSE(alsoKept.active());
+    EXPECT_FALSE(moved.active());
+    EXPECT_EQ(b.localPosition().x, bAt.x);
+    EXPECT_TRUE(movedAway.active());
+    EXPECT_GT(b.localPosition().y, bAt.y);
+    EXPECT_EQ(tw::manager(w).count(), 1);
+    w.destroy(b.gameObject());
+    w.frame(kDt);
+    w.frame(kDt);
+    EXPECT_FALSE(movedAway.active());
+    EXPECT_EQ(tw::manager(w).count(), 0);
+}
+
 TEST(Tween, KillWithOrWithoutCompletingAndKillAll) {
     World w(quietWorld());
     auto& a = object(w, "A");
