@@ -54,8 +54,8 @@ class LifeWatch {
 
     const Handled* target_ = nullptr;
     LifeWatch* next_ = nullptr;
-    LifeWatch** prevNext_ =
-        nullptr;  // what points at this watch: the list's head or the one before
+    // What points at this watch: the list's head or the one before.
+    LifeWatch** prevNext_ = nullptr;
 };
 
 // Base of everything a handle can point at. The life token is owned here and released when the

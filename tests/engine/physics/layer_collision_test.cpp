@@ -62,16 +62,26 @@ TEST(LayerCollision, ChangingLayerEndsOrStartsTheContact) {
     EXPECT_EQ(g.s.frame(), (Calls{"gate:Enter(Walker)"}));
 }
 
+namespace {
+// A walker, and a gate on a layer that does not look at the walkers' layer.
+struct UnwatchedWalker {
+    PhysicsScene s;
+    engine::GameObject& walker;
+    explicit UnwatchedWalker(const glm::vec3& at) : walker(s.walker("Walker", at)) {
+        walker.setLayer(kWalkers);
+        s.record(walker, "walker");
+        auto& gate = s.object("Gate", {0, 0, 0});
+        gate.setLayer(kWalls);
+        s.box(gate, {1, 1, 1}, true);
+        s.physics().setLayerCollision(kWalls, kWalkers, false);
+    }
+};
+}  // namespace
+
 TEST(LayerCollision, UnwatchedSolidsAreFoundWhereTheyAreNow) {
     // No trigger looks at the walkers' layer while they move; then a gate and a query do.
-    PhysicsScene s;
-    auto& walker = s.walker("Walker", {-10, 0, 0});
-    walker.setLayer(kWalkers);
-    s.record(walker, "walker");
-    auto& gate = s.object("Gate", {0, 0, 0});
-    gate.setLayer(kWalls);
-    s.box(gate, {1, 1, 1}, true);
-    s.physics().setLayerCollision(kWalls, kWalkers, false);
+    UnwatchedWalker u({-10, 0, 0});
+    auto& [s, walker] = u;
     for (float x : {-6.f, -2.f, 0.f}) {
         walker.transform().setPosition({x, 0, 0});
         EXPECT_TRUE(s.frame().empty());
@@ -85,14 +95,8 @@ TEST(LayerCollision, UnwatchedSolidsAreFoundWhereTheyAreNow) {
 TEST(LayerCollision, UnwatchedSolidsComeBackWithTheShapeTheyHaveNow) {
     // A walker grows while no trigger looks at its layer: once the gate looks, it meets the
     // walker as it is now, not as it was when the gate stopped looking.
-    PhysicsScene s;
-    auto& walker = s.walker("Walker", {-1.5f, 0, 0});
-    walker.setLayer(kWalkers);
-    s.record(walker, "walker");
-    auto& gate = s.object("Gate", {0, 0, 0});
-    gate.setLayer(kWalls);
-    s.box(gate, {1, 1, 1}, true);
-    s.physics().setLayerCollision(kWalls, kWalkers, false);
+    UnwatchedWalker u({-1.5f, 0, 0});
+    auto& [s, walker] = u;
     EXPECT_TRUE(s.frame().empty());
     walker.getComponent<engine::CapsuleCollider>()->setRadius(1.2f);
     EXPECT_TRUE(s.frame().empty());
