@@ -340,22 +340,32 @@ void CollisionScene::reorder() {
     const std::size_t n = entries_.size();
     // Sized as the walk's own arrays are, so that a steady step allocates nothing here either.
     reorder_.reserve(entries_.capacity());
-    reorderEntries_.reserve(entries_.capacity());
-    reorderVolumes_.reserve(entries_.capacity());
     reorder_.resize(n);
     for (std::size_t i = 0; i < n; ++i) reorder_[i] = static_cast<int>(i);
     std::sort(reorder_.begin(), reorder_.end(), [this](int x, int y) {
         return entries_[static_cast<std::size_t>(x)].collider <
                entries_[static_cast<std::size_t>(y)].collider;
     });
-    reorderEntries_.clear();
-    reorderVolumes_.clear();
-    for (const int i : reorder_) {
-        reorderEntries_.push_back(entries_[static_cast<std::size_t>(i)]);
-        reorderVolumes_.push_back(volumes_[static_cast<std::size_t>(i)]);
+    // Slot k takes what stood at reorder_[k]: the moves follow each cycle of that order in place
+    // (entries and volumes together), so no second copy of the walk is ever held.
+    for (std::size_t k = 0; k < n; ++k) {
+        if (reorder_[k] < 0) continue;  // already placed by an earlier cycle
+        const Entry entry = entries_[k];
+        const WorldVolume volume = volumes_[k];
+        std::size_t to = k;
+        for (;;) {
+            const auto from = static_cast<std::size_t>(reorder_[to]);
+            reorder_[to] = -1;
+            if (from == k) {
+                entries_[to] = entry;
+                volumes_[to] = volume;
+                break;
+            }
+            entries_[to] = entries_[from];
+            volumes_[to] = volumes_[from];
+            to = from;
+        }
     }
-    entries_.swap(reorderEntries_);
-    volumes_.swap(reorderVolumes_);
     for (std::size_t i = 0; i < n; ++i) renumber(i);
 }
 

@@ -196,8 +196,6 @@ class CollisionScene {
     std::vector<LeafMove> leafMoves_;
     bool deferLeaves_ = false;
     std::vector<int> reorder_;  // likewise, for reorder
-    std::vector<Entry> reorderEntries_;
-    std::vector<WorldVolume> reorderVolumes_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// A crowd walking one way, a few against it and some jumping back, with triggers wandering among
-// them: at every step the contacts the physics world keeps must be exactly the pairs that touch,
-// whatever the trees did with the moved leaves.
+// A crowd walking one way, a few against it, some jumping back and some leaving and coming back
+// as pooled walkers do, with triggers wandering among them: at every step the contacts the
+// physics world keeps must be exactly the pairs that touch, whatever the trees did with the moved
+// leaves and however the comings and goings shuffled the colliders.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,6 +81,11 @@ TEST_P(CrowdContacts, EveryStepKeepsExactlyThePairsThatTouch) {
 
     std::set<Pair> contacts;
     for (int frame = 0; frame < 400; ++frame) {
+        for (int k = 0; k < 3; ++k) {
+            engine::GameObject& o = *walkers[rnd() % walkers.size()].object;
+            o.setActive(!o.activeSelf());
+        }
+        follow(s.take(), contacts);  // a walker going off tells its Exits at once
         for (Mover& w : walkers) {
             glm::vec3 p = w.object->transform().position() + w.velocity;
             if (p.z < -5) p.z = uniform(25, 30);  // back to the start: a jump, not a move
@@ -100,6 +106,7 @@ TEST_P(CrowdContacts, EveryStepKeepsExactlyThePairsThatTouch) {
         std::set<Pair> touching;
         for (const Mover& t : triggers) {
             for (const Mover& w : walkers) {
+                if (!w.object->activeSelf()) continue;
                 const Pair key{t.object->name(), w.object->name()};
                 const glm::vec3 d =
                     t.object->transform().position() - w.object->transform().position();
