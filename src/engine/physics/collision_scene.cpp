@@ -270,7 +270,7 @@ struct PairGather : btDbvt::ICollide {
 
 // Tests one trigger against each solid leaf its box meets, the solid first as in the tree walk.
 template <class Entry>
-struct TriggerGather : btDbvt::ICollide {
+struct TriggerGather final : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
     const Entry* entries;
     const WorldVolume* volumes;
@@ -645,6 +645,25 @@ void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::v
     tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), stack_, gather);
 }
 
+template <class Visit>
+void CollisionScene::walkTree(const btDbvtNode* root, const btDbvtVolume& box, Visit& visit) {
+    std::vector<const btDbvtNode*>& stack = walkStack_;
+    if (stack.size() < 64) stack.resize(64);
+    if (!Intersect(root->volume, box)) return;
+    std::size_t top = 0;
+    stack[top++] = root;
+    while (top > 0) {
+        const btDbvtNode* n = stack[--top];
+        if (n->isleaf()) {
+            visit.Process(n);  // the visitor's own, not through Bullet's table
+            continue;
+        }
+        if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+        for (const btDbvtNode* child : n->childs)
+            if (Intersect(child->volume, box)) stack[top++] = child;
+    }
+}
+
 void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out) {
     out.clear();
     settleTriggerTrees(sees);  // a sync may have brought triggers to a new layer
@@ -677,9 +696,8 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
                 if (k + 4 < loose.size())
                     __builtin_prefetch(&volumes_[static_cast<std::size_t>(loose[k + 4])]);
                 each.trigger = loose[k];
-                solids.collideTVNoStackAlloc(solids.m_root,
-                                             boundsOf(volumes_[static_cast<std::size_t>(loose[k])]),
-                                             stack_, each);
+                walkTree(solids.m_root, boundsOf(volumes_[static_cast<std::size_t>(loose[k])]),
+                         each);
             }
         }
     }

@@ -175,6 +175,9 @@ class CollisionScene {
     void catchUp(int bucket);
     btDbvt& treeOf(const Entry& e);
     void query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi);
+    // Tells `visit` of each leaf under root whose box meets `box`, in no particular order.
+    template <class Visit>
+    void walkTree(const btDbvtNode* root, const btDbvtVolume& box, Visit& visit);
 
     std::array<Bucket, kBuckets> buckets_;
     std::vector<Entry> entries_;
@@ -183,11 +186,12 @@ class CollisionScene {
     std::array<std::vector<int>, kBuckets> parked_;
     // Triggers of buckets without a trigger tree, per bucket. Their volumes are kept up to date.
     std::array<std::vector<int>, kBuckets> loose_;
-    std::uint64_t layerChanges_ = ~0ull;   // the world's count at the last syncAll
-    std::uint64_t treedTriggers_ = ~0ull;  // buckets whose triggers are kept in a tree
-    std::uint64_t walkedSolids_ = ~0ull;   // until planned, every tree is kept up to date
-    btNodeStack stack_;                    // reused by the tree walks
-    std::vector<int> candidates_;          // likewise
+    std::uint64_t layerChanges_ = ~0ull;        // the world's count at the last syncAll
+    std::uint64_t treedTriggers_ = ~0ull;       // buckets whose triggers are kept in a tree
+    std::uint64_t walkedSolids_ = ~0ull;        // until planned, every tree is kept up to date
+    btNodeStack stack_;                         // reused by the tree walks
+    std::vector<int> candidates_;               // likewise
+    std::vector<const btDbvtNode*> walkStack_;  // likewise
     // Leaves to move once the step's walk is done, with the move each made.
     struct LeafMove {
         int entry;
