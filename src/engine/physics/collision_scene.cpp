@@ -246,7 +246,7 @@ bool refitInPlace(btDbvtNode* leaf, const btDbvtVolume& box) {
 
 // Tree leaves name their entries by index.
 template <class Entry>
-struct Gather : btDbvt::ICollide {
+struct Gather final : btDbvt::ICollide {
     std::vector<int>& out;
     explicit Gather(std::vector<int>& o) : out(o) {}
     void Process(const btDbvtNode* leaf) override { out.push_back(leaf->dataAsInt); }
@@ -639,12 +639,6 @@ void CollisionScene::moveLeaf(Entry& e, glm::vec3 move) {
     e.fat = e.leaf->volume;
 }
 
-void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {
-    candidates_.clear();
-    Gather<Entry> gather(candidates_);
-    tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), stack_, gather);
-}
-
 template <class Visit>
 void CollisionScene::walkTree(const btDbvtNode* root, const btDbvtVolume& box, Visit& visit) {
     std::vector<const btDbvtNode*>& stack = walkStack_;
@@ -662,6 +656,12 @@ void CollisionScene::walkTree(const btDbvtNode* root, const btDbvtVolume& box, V
         for (const btDbvtNode* child : n->childs)
             if (Intersect(child->volume, box)) stack[top++] = child;
     }
+}
+
+void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {
+    candidates_.clear();
+    Gather<Entry> gather(candidates_);
+    if (tree.m_root) walkTree(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), gather);
 }
 
 void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, Collider*>>& out) {

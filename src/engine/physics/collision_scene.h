@@ -189,9 +189,8 @@ class CollisionScene {
     std::uint64_t layerChanges_ = ~0ull;        // the world's count at the last syncAll
     std::uint64_t treedTriggers_ = ~0ull;       // buckets whose triggers are kept in a tree
     std::uint64_t walkedSolids_ = ~0ull;        // until planned, every tree is kept up to date
-    btNodeStack stack_;                         // reused by the tree walks
-    std::vector<int> candidates_;               // likewise
-    std::vector<const btDbvtNode*> walkStack_;  // likewise
+    std::vector<const btDbvtNode*> walkStack_;  // reused by the tree walks
+    std::vector<int> candidates_;               // likewise, by the queries
     // Leaves to move once the step's walk is done, with the move each made.
     struct LeafMove {
         int entry;
