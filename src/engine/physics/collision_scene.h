@@ -122,8 +122,9 @@ class CollisionScene {
     // fields of the kinds it knows without going through the collider's virtual table.
     enum class Fields : std::uint8_t { Virtual, Sphere, Capsule, Box };
     // One registered collider as the per-step walk reads and writes it, in one array walked in
-    // order: the volumes come in side by side, and the objects pointed at are fetched ahead
-    // rather than one after another. Tree leaves, parked and loose lists name entries by index.
+    // order (its volume at the same index in another): the entries come in side by side, and the
+    // transforms they name are fetched ahead rather than one after another. Tree leaves, parked
+    // and loose lists name entries by index.
     struct Entry {
         Collider* collider = nullptr;
         ColliderProxy* proxy = nullptr;

@@ -44,9 +44,9 @@ class Tween {
     // push the values a step writes through (declared by each kind of tween, after these
     // members) several cache lines away from the timeline.
     struct Callbacks {
-        HOLDFAST_RECYCLED_ALLOCATION  // tweens with callbacks are made on every hit
-            SmallFunction<void()>
-                onStart;  // once, when the delay is over and start values are read
+        // Tweens with callbacks are made on every hit.
+        HOLDFAST_RECYCLED_ALLOCATION
+        SmallFunction<void()> onStart;  // once, when the delay is over and start values are read
         SmallFunction<void()> onStepComplete;  // at the end of every loop
         SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
     };
