@@ -520,6 +520,20 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
 
 void CollisionScene::sync(Entry& e, bool layersMoved) {
     const std::uint64_t version = e.transform->worldVersion();
+    // The step's usual case, a walker or a shot in its tree or kept loose, told of no change,
+    // whose layer is where it was and still looked at: it stood still, or it moved without
+    // turning and its volume and leaf follow, as syncNow would make them.
+    if (!e.changed && !e.stale && !layersMoved && (e.leaf || e.looseAt >= 0) &&
+        (e.trigger || ((walkedSolids_ >> e.bucket) & 1u))) {
+        if (version == e.version) return;
+        if (e.transform->worldTurnVersion() == e.turns) {
+            WorldVolume& v = volumeOf(e);
+            shift(v, e.local, *e.transform);
+            e.version = version;
+            follow(e, v);
+            return;
+        }
+    }
     const bool held = e.leaf || e.parkedAt >= 0 || e.looseAt >= 0;
     // The collider's fields are read only once it told of a change, its object's layer only
     // once some layer changed: what the entry holds is what they were.
@@ -609,16 +623,21 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     }
     if (!e.leaf && e.looseAt < 0) {
         insert(e, c);
-    } else if (e.leaf) {
-        // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only
-        // now and then; a jump (a respawn) is not taken for a motion.
-        if (!e.fat.Contain(boundsOf(v))) {
-            const glm::vec3 move = v.center - e.lastCenter;
-            if (deferLeaves_)
-                leafMoves_.push_back({indexOf(e), move});
-            else
-                moveLeaf(e, move);
-        }
+        e.lastCenter = v.center;
+    } else {
+        follow(e, v);
+    }
+}
+
+void CollisionScene::follow(Entry& e, const WorldVolume& v) {
+    // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only now
+    // and then; a jump (a respawn) is not taken for a motion.
+    if (e.leaf && !e.fat.Contain(boundsOf(v))) {
+        const glm::vec3 move = v.center - e.lastCenter;
+        if (deferLeaves_)
+            leafMoves_.push_back({indexOf(e), move});
+        else
+            moveLeaf(e, move);
     }
     e.lastCenter = v.center;
 }

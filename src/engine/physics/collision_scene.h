@@ -158,6 +158,8 @@ class CollisionScene {
     // The same, with what sync already read of the collider.
     void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, bool trigger,
                  int bucket);
+    // After its volume moved: the leaf, if it outgrew its box, moves too (now, or after the walk).
+    void follow(Entry& e, const WorldVolume& v);
     // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
     // else a new place in its tree.
     void moveLeaf(Entry& e, glm::vec3 move);
