@@ -519,6 +519,10 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
 }
 
 void CollisionScene::sync(Entry& e, bool layersMoved) {
+    // A solid kept out of a tree nobody reads, told of no change: where it is does not matter
+    // until a walk or a query reads that tree, and catching up then reads it afresh.
+    if (!e.changed && !layersMoved && e.parkedAt >= 0 && !((walkedSolids_ >> e.bucket) & 1u))
+        return;
     const std::uint64_t version = e.transform->worldVersion();
     // The step's usual case, a walker or a shot in its tree or kept loose, told of no change,
     // whose layer is where it was and still looked at: it stood still, or it moved without
