@@ -521,14 +521,13 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
 void CollisionScene::sync(Entry& e, bool layersMoved) {
     // A solid kept out of a tree nobody reads, told of no change: where it is does not matter
     // until a walk or a query reads that tree, and catching up then reads it afresh.
-    if (!e.changed && !layersMoved && e.parkedAt >= 0 && !((walkedSolids_ >> e.bucket) & 1u))
-        return;
+    if (!e.changed && !layersMoved && e.parkedAt >= 0 && !walked(e.bucket)) return;
     const std::uint64_t version = e.transform->worldVersion();
     // The step's usual case, a walker or a shot in its tree or kept loose, told of no change,
     // whose layer is where it was and still looked at: it stood still, or it moved without
     // turning and its volume and leaf follow, as syncNow would make them.
     if (!e.changed && !e.stale && !layersMoved && (e.leaf || e.looseAt >= 0) &&
-        (e.trigger || ((walkedSolids_ >> e.bucket) & 1u))) {
+        (e.trigger || walked(e.bucket))) {
         if (version == e.version) return;
         if (e.transform->worldTurnVersion() == e.turns) {
             WorldVolume& v = volumeOf(e);
@@ -546,14 +545,14 @@ void CollisionScene::sync(Entry& e, bool layersMoved) {
     const bool trigger = fresh ? e.collider->isTrigger() : e.trigger;
     const int bucket = held && !layersMoved ? e.bucket : bucketOf(e.object->layer());
     if (held && !e.stale && trigger == e.trigger && bucket == e.bucket && version == e.version &&
-        local == e.local) {
+        (!fresh || local == e.local)) {
         e.changed = false;
         return;
     }
     // A solid that changed on a layer no trigger looks at this step leaves its tree until a walk
     // or a query reads that tree: shots' bodies, say, fly without re-entering a tree nobody
     // reads, and leaves left where they were would pile up into a deep, useless tree.
-    if (!trigger && !((walkedSolids_ >> bucket) & 1u)) {
+    if (!trigger && !walked(bucket)) {
         if (fresh) {
             // Kept as what to build the volume from when the tree is read again.
             e.local = local;

@@ -163,6 +163,8 @@ class CollisionScene {
     // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
     // else a new place in its tree.
     void moveLeaf(Entry& e, glm::vec3 move);
+    // Whether this step's walk reads the bucket's solid tree.
+    bool walked(int bucket) const { return (walkedSolids_ >> bucket) & 1u; }
     int indexOf(const Entry& e) const { return static_cast<int>(&e - entries_.data()); }
     WorldVolume& volumeOf(const Entry& e) { return volumes_[static_cast<std::size_t>(indexOf(e))]; }
     // Tells whatever names the entry by index where it now stands.

@@ -99,7 +99,6 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
-    moved_.push_back(&b.transform());
     still_.push_back(still(b));
     ++bodyEpoch_;
 }
@@ -117,11 +116,9 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     if (b.physics_ != this) return;
     Rigidbody* last = bodies_.back();
     bodies_[static_cast<std::size_t>(b.slot_)] = last;
-    moved_[static_cast<std::size_t>(b.slot_)] = moved_.back();
     still_[static_cast<std::size_t>(b.slot_)] = still_.back();
     last->slot_ = b.slot_;
     bodies_.pop_back();
-    moved_.pop_back();
     still_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
@@ -272,19 +269,22 @@ void PhysicsWorld::dispatchEvents() {
 }
 
 void PhysicsWorld::integrate(float dt) {
-    // As in the collider walk: the bodies and transforms of a few slots ahead are asked for
-    // while this one is worked on (the body's fields after the component's, the transform's
-    // likewise). Still bodies are passed by unread.
-    constexpr std::size_t kAhead = 8;
+    // As in the collider walk: the bodies of a few slots ahead are asked for while this one is
+    // worked on (the component's line, which names the transform, and the body's fields after
+    // it), and their transforms once those have come in. Still bodies are passed by unread.
+    constexpr std::size_t kAhead = 8, kTransformAhead = 4;
     const std::size_t n = bodies_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n && !still_[i + kAhead]) {
             const auto* next = reinterpret_cast<const char*>(bodies_[i + kAhead]);
+            __builtin_prefetch(next + sizeof(Component) - 8);
             __builtin_prefetch(next + sizeof(Component));
             __builtin_prefetch(next + sizeof(Component) + 48);
-            __builtin_prefetch(reinterpret_cast<const char*>(moved_[i + kAhead]) +
-                               sizeof(Component));
         }
+        if (i + kTransformAhead < n && !still_[i + kTransformAhead])
+            __builtin_prefetch(
+                reinterpret_cast<const char*>(&bodies_[i + kTransformAhead]->transform()) +
+                sizeof(Component));
         if (still_[i]) continue;
         Rigidbody* b = bodies_[i];
         const glm::vec3 push = b->pendingAcceleration_;
@@ -303,7 +303,7 @@ void PhysicsWorld::integrate(float dt) {
         }
         b->velocity = v;
         if (v != glm::vec3(0)) {
-            Transform& t = *moved_[i];
+            Transform& t = b->transform();
             t.setPosition(t.position() + v * dt);
         }
     }
@@ -318,7 +318,6 @@ void PhysicsWorld::syncColliders() {
         std::sort(bodies_.begin(), bodies_.end(), std::less<Rigidbody*>());
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
             bodies_[i]->slot_ = static_cast<int>(i);
-            moved_[i] = &bodies_[i]->transform();
             still_[i] = still(*bodies_[i]);
         }
     }

@@ -145,9 +145,8 @@ class PhysicsWorld final : public System {
     std::array<std::uint32_t, kLayerCount> layerMasks_;  // bit b of [a]: layers a and b pair
     std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
     std::vector<Rigidbody*> bodies_;    // registered, likewise
-    std::vector<Transform*> moved_;     // each body's transform, beside it (same index)
-    // Beside them too: whether the integration passes the body by (still), so that a crowd of
-    // kinematic walkers costs it a byte each instead of a look at each body.
+    // Beside the bodies (same index): whether the integration passes the body by (still), so
+    // that a crowd of kinematic walkers costs it a byte each instead of a look at each body.
     std::vector<std::uint8_t> still_;
     std::vector<Contact> contacts_;  // sorted by (keyA, keyB)
     // Working lists of the step, kept between steps so that a steady step allocates nothing.
