@@ -201,8 +201,9 @@ void place(WorldVolume& v, ColliderProxy& p, const ColliderShape& s, const Trans
 
 // The same as place for a collider whose rotation, scale and fields are those its volume was
 // built with: only the centre moves, and every figure comes out as place would make it.
-void shift(WorldVolume& v, const ColliderShape& s, const Transform& t) {
-    glm::vec3 center = s.center == glm::vec3(0) ? t.position() : t.transformPoint(s.center);
+[[gnu::always_inline]] inline void shift(WorldVolume& v, bool centred, const ColliderShape& s,
+                                         const Transform& t) {
+    glm::vec3 center = centred ? t.position() : t.transformPoint(s.center);
     if (!finite(center)) center = glm::vec3(0);
     v.center = center;
 }
@@ -386,7 +387,7 @@ void CollisionScene::insertLeaf(Entry& e) {
     bounds.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
     e.leaf = treeOf(e).insert(bounds, nullptr);
     e.leaf->dataAsInt = indexOf(e);
-    e.fat = bounds;
+    settle(e);
 }
 
 void CollisionScene::removeLeaf(Entry& e) {
@@ -482,7 +483,7 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
-            __builtin_prefetch(&next.fat);
+            __builtin_prefetch(&next.stayLo);
             __builtin_prefetch(&volumes_[i + kAhead]);
             __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
         }
@@ -518,25 +519,38 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
     return c.shape();
 }
 
-void CollisionScene::sync(Entry& e, bool layersMoved) {
+// Kept small enough to sit inside the walk of syncAll: nearly every call ends here.
+[[gnu::always_inline]] inline void CollisionScene::sync(Entry& e, bool layersMoved) {
     // A solid kept out of a tree nobody reads, told of no change: where it is does not matter
     // until a walk or a query reads that tree, and catching up then reads it afresh.
     if (!e.changed && !layersMoved && e.parkedAt >= 0 && !walked(e.bucket)) return;
-    const std::uint64_t version = e.transform->worldVersion();
+    const Transform& t = *e.transform;
+    const std::uint64_t version = t.worldVersion();
     // The step's usual case, a walker or a shot in its tree or kept loose, told of no change,
     // whose layer is where it was and still looked at: it stood still, or it moved without
     // turning and its volume and leaf follow, as syncNow would make them.
     if (!e.changed && !e.stale && !layersMoved && (e.leaf || e.looseAt >= 0) &&
         (e.trigger || walked(e.bucket))) {
         if (version == e.version) return;
-        if (e.transform->worldTurnVersion() == e.turns) {
+        if (t.worldTurnVersion() == e.turns) {
             WorldVolume& v = volumeOf(e);
-            shift(v, e.local, *e.transform);
+            shift(v, e.centred, e.local, t);
             e.version = version;
-            follow(e, v);
+            const glm::vec3 c = v.center;
+            const bool stays = c.x >= e.stayLo.x && c.y >= e.stayLo.y && c.z >= e.stayLo.z &&
+                               c.x <= e.stayHi.x && c.y <= e.stayHi.y && c.z <= e.stayHi.z;
+            if (stays)
+                e.lastCenter = c;
+            else
+                follow(e, v);
             return;
         }
     }
+    syncChanged(e, version, layersMoved);
+}
+
+[[gnu::noinline]] void CollisionScene::syncChanged(Entry& e, std::uint64_t version,
+                                                   bool layersMoved) {
     const bool held = e.leaf || e.parkedAt >= 0 || e.looseAt >= 0;
     // The collider's fields are read only once it told of a change, its object's layer only
     // once some layer changed: what the entry holds is what they were.
@@ -556,6 +570,7 @@ void CollisionScene::sync(Entry& e, bool layersMoved) {
         if (fresh) {
             // Kept as what to build the volume from when the tree is read again.
             e.local = local;
+            e.centred = local.center == glm::vec3(0);
             e.stale = true;
             e.changed = false;
         }
@@ -604,7 +619,7 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     // Most moves change the position alone: the volume then follows without being rebuilt.
     const std::uint64_t turns = t.worldTurnVersion();
     if (!e.stale && turns == e.turns && local == e.local) {
-        shift(v, local, t);
+        shift(v, e.centred, local, t);
     } else {
         ColliderProxy& p = *e.proxy;
         const glm::vec3 scale = t.lossyScale();
@@ -612,6 +627,7 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
         p.local = local;
         p.scale = scale;
         e.local = local;
+        e.centred = local.center == glm::vec3(0);
         e.turns = turns;
         place(v, p, local, t, rebuild);
     }
@@ -629,13 +645,14 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
         e.lastCenter = v.center;
     } else {
         follow(e, v);
+        if (e.leaf) settle(e);  // the volume may have a new reach
     }
 }
 
-void CollisionScene::follow(Entry& e, const WorldVolume& v) {
+[[gnu::always_inline]] inline void CollisionScene::follow(Entry& e, const WorldVolume& v) {
     // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only now
     // and then; a jump (a respawn) is not taken for a motion.
-    if (e.leaf && !e.fat.Contain(boundsOf(v))) {
+    if (e.leaf && !e.leaf->volume.Contain(boundsOf(v))) {
         const glm::vec3 move = v.center - e.lastCenter;
         if (deferLeaves_)
             leafMoves_.push_back({indexOf(e), move});
@@ -658,7 +675,25 @@ void CollisionScene::moveLeaf(Entry& e, glm::vec3 move) {
         tree.m_lkhd = jumped || e.trigger ? -1 : kLocalReinsertLevels;
         tree.update(e.leaf, bounds, bt(move * lead), kLeafMargin);
     }
-    e.fat = e.leaf->volume;
+    settle(e);
+}
+
+void CollisionScene::settle(Entry& e) {
+    // The volume reaches below and above its centre by what it does now, whatever the centre, as
+    // long as it only moves; the stay box keeps that reach inside the leaf's box, less a slack
+    // that outweighs the rounding of every figure here and of the volume's own bounds (a few
+    // units in the last place of the largest of them), so that a centre inside it is sure to
+    // pass the exact test. Figures past float's range leave it empty.
+    const WorldVolume& v = volumeOf(e);
+    const glm::vec3 c = v.center, lo = v.lo(), hi = v.hi();
+    const btDbvtVolume& box = e.leaf->volume;
+    const glm::vec3 boxLo(box.Mins().x(), box.Mins().y(), box.Mins().z());
+    const glm::vec3 boxHi(box.Maxs().x(), box.Maxs().y(), box.Maxs().z());
+    const glm::vec3 below = c - lo, above = hi - c;
+    const glm::vec3 slack =
+        (glm::abs(boxLo) + glm::abs(boxHi) + glm::abs(c) + below + above) * (1.f / (1 << 20));
+    e.stayLo = boxLo + below + slack;
+    e.stayHi = boxHi - above - slack;
 }
 
 template <class Visit>

@@ -142,7 +142,11 @@ class CollisionScene {
         bool changed = true;  // the collider's fields and trigger flag are to be read again
         Fields fields = Fields::Virtual;
         btDbvtNode* leaf = nullptr;  // in the tree of its kind and bucket
-        btDbvtVolume fat;  // the leaf's box, kept here so that a stay inside it reads no node
+        // The centres at which the volume surely lies inside its leaf's box, so that a step's
+        // stay inside it reads no node (a centre outside is tested on the leaf's box itself).
+        glm::vec3 stayLo{1};
+        glm::vec3 stayHi{0};
+        bool centred = true;      // local.center is the origin: the volume's centre is the object's
         glm::vec3 lastCenter{0};  // where the volume was at the previous change
     };
     struct Bucket {
@@ -153,6 +157,9 @@ class CollisionScene {
     void insertLeaf(Entry& e);  // into the tree of its kind and bucket
     void removeLeaf(Entry& e);
     void sync(Entry& e, bool layersMoved = true);
+    // The rest of sync, for an entry that did more than stand still or move: `version` is its
+    // transform's world version.
+    void syncChanged(Entry& e, std::uint64_t version, bool layersMoved);
     static ColliderShape fieldsOf(const Entry& e);
     void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
@@ -163,6 +170,8 @@ class CollisionScene {
     // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
     // else a new place in its tree.
     void moveLeaf(Entry& e, glm::vec3 move);
+    // Works out the entry's stay box from its leaf's box and its volume's reach.
+    void settle(Entry& e);
     // Whether this step's walk reads the bucket's solid tree.
     bool walked(int bucket) const { return (walkedSolids_ >> bucket) & 1u; }
     int indexOf(const Entry& e) const { return static_cast<int>(&e - entries_.data()); }

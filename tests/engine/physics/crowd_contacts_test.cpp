@@ -41,6 +41,8 @@ void follow(const Calls& calls, std::set<Pair>& contacts) {
 struct CrowdCase {
     const char* name;
     bool ownLayers;  // walkers and triggers on layers of their own, triggers seeing walkers only
+    // Where the lane lies: far out, every figure of a volume and of its leaf rounds coarsely.
+    glm::vec3 origin{0};
 };
 
 class CrowdContacts : public ::testing::TestWithParam<CrowdCase> {};
@@ -59,10 +61,11 @@ TEST_P(CrowdContacts, EveryStepKeepsExactlyThePairsThatTouch) {
     auto uniform = [&](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(rnd);
     };
+    const glm::vec3 origin = GetParam().origin;
     std::vector<Mover> walkers, triggers;
     for (int i = 0; i < 300; ++i) {
-        auto& o = s.object("W" + std::to_string(i), {uniform(-6, 6), 0, uniform(-5, 30)},
-                           Body::Kinematic);
+        auto& o = s.object("W" + std::to_string(i),
+                           origin + glm::vec3(uniform(-6, 6), 0, uniform(-5, 30)), Body::Kinematic);
         s.sphere(o, kWalkerRadius, false);
         if (GetParam().ownLayers) o.setLayer(1);
         // Most walk the same way at nearly the same pace; one in ten walks against them.
@@ -72,7 +75,8 @@ TEST_P(CrowdContacts, EveryStepKeepsExactlyThePairsThatTouch) {
                             against ? uniform(0.04f, 0.08f) : -uniform(0.05f, 0.07f)}});
     }
     for (int i = 0; i < 40; ++i) {
-        auto& o = s.object("T" + std::to_string(i), {uniform(-6, 6), 0, uniform(-5, 30)});
+        auto& o = s.object("T" + std::to_string(i),
+                           origin + glm::vec3(uniform(-6, 6), 0, uniform(-5, 30)));
         s.sphere(o, kTriggerRadius, true);
         if (GetParam().ownLayers) o.setLayer(2);
         s.record(o, o.name());
@@ -87,19 +91,19 @@ TEST_P(CrowdContacts, EveryStepKeepsExactlyThePairsThatTouch) {
         }
         follow(s.take(), contacts);  // a walker going off tells its Exits at once
         for (Mover& w : walkers) {
-            glm::vec3 p = w.object->transform().position() + w.velocity;
+            glm::vec3 p = w.object->transform().position() - origin + w.velocity;
             if (p.z < -5) p.z = uniform(25, 30);  // back to the start: a jump, not a move
             if (p.z > 30) p.z = uniform(-5, 0);
-            w.object->transform().setPosition(p);
+            w.object->transform().setPosition(origin + p);
         }
         for (Mover& t : triggers) {
             t.velocity += glm::vec3(uniform(-0.1f, 0.1f), 0, uniform(-0.1f, 0.1f));
             t.velocity = glm::clamp(t.velocity, glm::vec3(-0.5f), glm::vec3(0.5f));
-            glm::vec3 p = t.object->transform().position() + t.velocity;
+            glm::vec3 p = t.object->transform().position() - origin + t.velocity;
             if (std::abs(p.x) > 6) t.velocity.x = -t.velocity.x;
             if (p.z < -5 || p.z > 30) t.velocity.z = -t.velocity.z;
             t.object->transform().setPosition(
-                glm::clamp(p, glm::vec3(-6, 0, -5), glm::vec3(6, 0, 30)));
+                origin + glm::clamp(p, glm::vec3(-6, 0, -5), glm::vec3(6, 0, 30)));
         }
         follow(s.frame(), contacts);
 
@@ -122,7 +126,8 @@ TEST_P(CrowdContacts, EveryStepKeepsExactlyThePairsThatTouch) {
 
 INSTANTIATE_TEST_SUITE_P(Layers, CrowdContacts,
                          ::testing::Values(CrowdCase{"OneLayer", false},
-                                           CrowdCase{"TriggersSeeWalkersOnly", true}),
+                                           CrowdCase{"TriggersSeeWalkersOnly", true},
+                                           CrowdCase{"FarFromTheOrigin", true, {2e4f, 0, -3e4f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
