@@ -8,11 +8,6 @@
 
 namespace engine::tween {
 
-namespace {
-// Below this a loop counts as instant, so a zero-length endless tween cannot spin a frame away.
-constexpr float kInstant = 1e-6f;
-}  // namespace
-
 void Tween::setTarget(const Handled* target) {
     targetLife_.watch(target);
 }
@@ -20,11 +15,6 @@ void Tween::setTarget(const Handled* target) {
 float Tween::fullDuration() const {
     if (loops < 0) return std::numeric_limits<float>::infinity();
     return delay + duration * static_cast<float>(std::max(loops, 1));
-}
-
-float Tween::fractionAt(float f, int loop) const {
-    const bool backwards = loopType == LoopType::Yoyo && loop % 2 == 1;
-    return evaluate(ease, backwards ? 1 - f : f, overshoot, period);
 }
 
 Tween::Callbacks& Tween::callbacks() {

@@ -98,11 +98,21 @@ class Tween {
     virtual void resetIncrement() {}
 
     // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
-    float fractionAt(float f, int loop) const;
+    // Inline: it is on every step of every tween, and the linear ease then costs no call.
+    float fractionAt(float f, int loop) const {
+        const bool backwards = loopType == LoopType::Yoyo && loop % 2 == 1;
+        return evaluate(ease, backwards ? 1 - f : f, overshoot, period);
+    }
     // Runs one of the callbacks, if it is set and the tween still lives.
     void fire(SmallFunction<void()> Callbacks::*which);
 
+    // Below this a loop counts as instant, so a zero-length endless tween cannot spin a frame away.
+    static constexpr float kInstant = 1e-6f;
+
     TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
+    // Off for kinds that play a timeline of their own (sequences): the pool then always calls
+    // their step().
+    bool baseTimeline_ = true;
     bool started_ = false;
     bool complete_ = false;
     bool paused_ = false;
@@ -114,6 +124,19 @@ class Tween {
   private:
     friend class Sequence;
     friend class TweenPool;
+    // The step of nearly every tween on nearly every frame: stand-alone, started, past its
+    // delay, not paused, its target alive, and still inside the loop it plays, so it only
+    // writes. Does the same float operations in the same order as step() would, which it
+    // leaves everything else to: answers false, having changed nothing, for any other case.
+    bool stepWithinLoop(float dt) {
+        if (!started_ || killed_ || complete_ || paused_ || parent_ || !baseTimeline_) return false;
+        if (delayTime_ < delay || duration < kInstant || targetGone()) return false;
+        const float time = loopTime_ + dt;
+        if (!(time < duration)) return false;
+        loopTime_ = time;
+        write(fractionAt(time / duration, completedLoops_), completedLoops_);
+        return true;
+    }
     // Tells the pool its stand-alone list may have something to drop (a kill, an append).
     void noteLeaving();
 
