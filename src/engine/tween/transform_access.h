@@ -2,6 +2,9 @@
 // holding one has the transform as its target and checks it is alive before every use.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -28,19 +31,28 @@ struct LocalScaleAccess {
 };
 
 // One coordinate of the world or local position. A root's world position is its local one, so
-// a root takes the short way (the common case: walkers, shots, pickups).
+// a root takes the short way (the common case: walkers, shots, pickups). The coordinate is kept
+// as a member pointer, picked once: every step of a walk writes through it, and glm's indexing
+// would check the index and switch on it each time.
 struct AxisAccess {
+    // `axis`: 0 x, 1 y, 2 z; any other throws std::out_of_range.
+    AxisAccess(Transform* t, int axis, bool local)
+        : t(t), coord(kCoords.at(static_cast<std::size_t>(axis))), local(local) {}
     Transform* t;
-    int axis;
+    float glm::vec3::*coord;
     bool local;
     bool viaLocal() const { return local || !t->parent(); }
-    float get() const { return (viaLocal() ? t->localPosition() : t->position())[axis]; }
+    float get() const { return (viaLocal() ? t->localPosition() : t->position()).*coord; }
     void set(float v) const {
         const bool viaL = viaLocal();
         glm::vec3 p = viaL ? t->localPosition() : t->position();
-        p[axis] = v;
+        p.*coord = v;
         viaL ? t->setLocalPosition(p) : t->setPosition(p);
     }
+
+  private:
+    static constexpr std::array<float glm::vec3::*, 3> kCoords{&glm::vec3::x, &glm::vec3::y,
+                                                               &glm::vec3::z};
 };
 
 struct RotationAccess {
