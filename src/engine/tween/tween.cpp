@@ -25,12 +25,12 @@ Tween::Callbacks& Tween::callbacks() {
 void Tween::fire(SmallFunction<void()> Callbacks::*which) {
     if (!callbacks_) return;
     const SmallFunction<void()>& fn = (*callbacks_).*which;
-    if (fn && !killed_) fn();
+    if (fn && !killed()) fn();
 }
 
 float Tween::step(float dt) {
-    if (killed_ || complete_) return dt;
-    if (paused_) return -1;
+    if (killed() || complete()) return dt;
+    if (paused()) return -1;
     if (targetGone()) {
         kill();
         return dt;
@@ -42,11 +42,11 @@ float Tween::step(float dt) {
         t = delayTime_ - delay;
         delayTime_ = delay;
     }
-    if (!started_) {
+    if (!started()) {
         begin();
-        started_ = true;
+        setState(kStarted, true);
         fire(&Callbacks::onStart);
-        if (killed_) return -1;
+        if (killed()) return -1;
     }
     const int total = std::max(loops, 1);
     loopTime_ += t;
@@ -61,7 +61,7 @@ float Tween::step(float dt) {
             write(fractionAt(1, completedLoops_), completedLoops_);
             ++completedLoops_;
             loopTime_ = duration;
-            complete_ = true;
+            setState(kComplete, true);
             fire(&Callbacks::onStepComplete);
             fire(&Callbacks::onComplete);
             return over;
@@ -77,42 +77,42 @@ float Tween::step(float dt) {
         loopTime_ = over;
         if (loopType == LoopType::Incremental) advanceIncrement();
         fire(&Callbacks::onStepComplete);
-        if (killed_ || paused_) return -1;
+        if (killed() || paused()) return -1;
     }
 }
 
 void Tween::rewind() {
-    if (killed_) return;
-    if (started_) {
+    if (killed()) return;
+    if (started()) {
         resetIncrement();
         writeStart();
     }
     delayTime_ = 0;
     loopTime_ = 0;
     completedLoops_ = 0;
-    complete_ = false;
-    paused_ = true;
+    setState(kComplete, false);
+    setState(kPaused, true);
 }
 
 void Tween::replay() {
-    if (killed_) return;
-    started_ = false;
+    if (killed()) return;
+    setState(kStarted, false);
     delayTime_ = 0;
     loopTime_ = 0;
     completedLoops_ = 0;
-    complete_ = false;
-    paused_ = false;
+    setState(kComplete, false);
+    setState(kPaused, false);
 }
 
 void Tween::finish() {
-    if (killed_ || complete_) return;
+    if (killed() || complete()) return;
     if (targetGone()) {
         kill();
         return;
     }
-    if (!started_) {
+    if (!started()) {
         begin();
-        started_ = true;
+        setState(kStarted, true);
     }
     const int last = loops < 0 ? completedLoops_ : std::max(loops, 1) - 1;
     if (loopType == LoopType::Incremental)
@@ -121,13 +121,13 @@ void Tween::finish() {
     completedLoops_ = last + 1;
     delayTime_ = delay;
     loopTime_ = duration;
-    complete_ = true;
+    setState(kComplete, true);
     fire(&Callbacks::onComplete);
 }
 
 void Tween::kill() {
-    if (!killed_) noteLeaving();
-    killed_ = true;
+    if (!killed()) noteLeaving();
+    setState(kKilled, true);
 }
 
 void Tween::setTimeMode(TimeMode mode) {

@@ -97,7 +97,8 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
         if (dt < 0) continue;
         try {
             if (t->stepWithinLoop(dt)) continue;
-            if (t->killed() || t->parent() || t->complete() || t->paused()) continue;
+            if (t->state_ & (Tween::kKilled | Tween::kMember | Tween::kComplete | Tween::kPaused))
+                continue;
             t->step(dt);
         } catch (const std::exception& e) {
             log.error(std::string("tween callback failed: ") + e.what());
