@@ -2,9 +2,6 @@
 // holding one has the transform as its target and checks it is alive before every use.
 #pragma once
 
-#include <array>
-#include <cstddef>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -30,29 +27,23 @@ struct LocalScaleAccess {
     void set(const glm::vec3& v) const { t->setLocalScale(v); }
 };
 
-// One coordinate of the world or local position. A root's world position is its local one, so
-// a root takes the short way (the common case: walkers, shots, pickups). The coordinate is kept
-// as a member pointer, picked once: every step of a walk writes through it, and glm's indexing
-// would check the index and switch on it each time.
+// One coordinate (0 x, 1 y, 2 z) of the world or local position. A root's world position is its
+// local one, so a root takes the short way (the common case: walkers, shots, pickups). The axis
+// is a template argument: every step of a walk writes through here, and with a constant index
+// glm's checked indexing of the coordinate folds away.
+template <int Axis>
 struct AxisAccess {
-    // `axis`: 0 x, 1 y, 2 z; any other throws std::out_of_range.
-    AxisAccess(Transform* t, int axis, bool local)
-        : t(t), coord(kCoords.at(static_cast<std::size_t>(axis))), local(local) {}
+    static_assert(Axis >= 0 && Axis < 3);
     Transform* t;
-    float glm::vec3::*coord;
     bool local;
     bool viaLocal() const { return local || !t->parent(); }
-    float get() const { return (viaLocal() ? t->localPosition() : t->position()).*coord; }
+    float get() const { return (viaLocal() ? t->localPosition() : t->position())[Axis]; }
     void set(float v) const {
         const bool viaL = viaLocal();
         glm::vec3 p = viaL ? t->localPosition() : t->position();
-        p.*coord = v;
+        p[Axis] = v;
         viaL ? t->setLocalPosition(p) : t->setPosition(p);
     }
-
-  private:
-    static constexpr std::array<float glm::vec3::*, 3> kCoords{&glm::vec3::x, &glm::vec3::y,
-                                                               &glm::vec3::z};
 };
 
 struct RotationAccess {
