@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <typeinfo>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -342,32 +343,44 @@ void CollisionScene::reorder() {
     // Sized as the walk's own arrays are, so that a steady step allocates nothing here either.
     reorder_.reserve(entries_.capacity());
     reorder_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) reorder_[i] = static_cast<int>(i);
-    std::sort(reorder_.begin(), reorder_.end(), [this](int x, int y) {
-        return entries_[static_cast<std::size_t>(x)].collider <
-               entries_[static_cast<std::size_t>(y)].collider;
+    // The keys are sorted beside their places: compared through the entries, every comparison
+    // would reach into two entries far apart.
+    bool inOrder = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        reorder_[i] = {entries_[i].collider, static_cast<int>(i)};
+        if (i > 0 && std::less<>()(reorder_[i].collider, reorder_[i - 1].collider)) inOrder = false;
+    }
+    if (inOrder) return;
+    std::sort(reorder_.begin(), reorder_.end(), [](const Placing& x, const Placing& y) {
+        return std::less<>()(x.collider, y.collider);
     });
-    // Slot k takes what stood at reorder_[k]: the moves follow each cycle of that order in place
-    // (entries and volumes together), so no second copy of the walk is ever held.
+    // Slot k takes what stood at reorder_[k].from: the moves follow each cycle of that order in
+    // place (entries and volumes together), so no second copy of the walk is ever held. Only
+    // the entries that moved are told where they now stand.
     for (std::size_t k = 0; k < n; ++k) {
-        if (reorder_[k] < 0) continue;  // already placed by an earlier cycle
+        if (reorder_[k].from < 0) continue;  // already placed by an earlier cycle
+        if (static_cast<std::size_t>(reorder_[k].from) == k) {
+            reorder_[k].from = -1;
+            continue;
+        }
         const Entry entry = entries_[k];
         const WorldVolume volume = volumes_[k];
         std::size_t to = k;
         for (;;) {
-            const auto from = static_cast<std::size_t>(reorder_[to]);
-            reorder_[to] = -1;
+            const auto from = static_cast<std::size_t>(reorder_[to].from);
+            reorder_[to].from = -1;
             if (from == k) {
                 entries_[to] = entry;
                 volumes_[to] = volume;
+                renumber(to);
                 break;
             }
             entries_[to] = entries_[from];
             volumes_[to] = volumes_[from];
+            renumber(to);
             to = from;
         }
     }
-    for (std::size_t i = 0; i < n; ++i) renumber(i);
 }
 
 btDbvt& CollisionScene::treeOf(const Entry& e) {

@@ -212,7 +212,12 @@ class CollisionScene {
     };
     std::vector<LeafMove> leafMoves_;
     bool deferLeaves_ = false;
-    std::vector<int> reorder_;  // likewise, for reorder
+    // Likewise, for reorder: each entry's collider and the place it stood at.
+    struct Placing {
+        const Collider* collider;
+        int from;
+    };
+    std::vector<Placing> reorder_;
 };
 
 }  // namespace engine
