@@ -597,7 +597,7 @@ void World::frame(float realDelta) {
 
     // Components created since the last pass start before their first Update.
     runPendingStarts();
-    callEachLive("Update", updaters_, Component::kIdleUpdate, &Component::Update);
+    callEachLive<&Component::Update, Component::kIdleUpdate>("Update", updaters_);
 
     // Routines and delayed calls see this frame's Update results.
     routines_.resume(time_, log_);
@@ -609,7 +609,7 @@ void World::frame(float realDelta) {
     runSystem(FrameSlot::Animators, [&](System& s) { s.advance(dt, realDelta); });
 
     // LateUpdate: followers read final positions.
-    callEachLive("LateUpdate", lateUpdaters_, Component::kIdleLateUpdate, &Component::LateUpdate);
+    callEachLive<&Component::LateUpdate, Component::kIdleLateUpdate>("LateUpdate", lateUpdaters_);
 
     // The late pass reads where everything ended up this frame.
     runSystem(FrameSlot::CameraRig, [&](System& s) { s.lateAdvance(dt, realDelta); });
@@ -677,8 +677,8 @@ void World::releaseSlots() {
     }
 }
 
-void World::callEachLive(const char* what, std::vector<std::uint32_t>& list, std::uint8_t idleBit,
-                         void (Component::*call)()) {
+template <void (Component::*call)(), std::uint8_t idleBit>
+void World::callEachLive(const char* what, std::vector<std::uint32_t>& list) {
     // Components added during the pass wait for the next one. The list is compacted as it is
     // walked: a call may append to it (so indices, not iterators), never shorten it, since
     // destructions wait for the end of the frame. The runnable flag is read at each entry's
@@ -696,10 +696,16 @@ void World::callEachLive(const char* what, std::vector<std::uint32_t>& list, std
             while (i < n && !runnable[slots[i]]) slots[kept++] = slots[i++];
         }
         if (i == n) break;
-        const std::uint32_t slot = list[i++];
-        Component* c = slotted_[slot];
-        guarded(log_, *c, what, [&] { (c->*call)(); });
-        if (!(c->idleCalls_ & idleBit)) list[kept++] = slot;
+        Component* c = slotted_[list[i++]];
+        // The guard is written out here rather than through guarded(): the pass keeps fewer
+        // values alive across each call, and the component's own slot (which only the end of
+        // the frame changes) stands for the entry afterwards.
+        try {
+            (c->*call)();
+        } catch (const std::exception& e) {
+            log_.errorf("{} in {}.{}: {}", "exception", c->gameObject().name(), what, e.what());
+        }
+        if (!(c->idleCalls_ & idleBit)) list[kept++] = c->slot_;
     }
     if (kept < n)
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
@@ -712,8 +718,8 @@ void World::runFixedStep() {
     time_.deltaTime = Time::kFixedDelta;
     time_.fixedTime += Time::kFixedDelta;
     runPendingStarts();
-    callEachLive("FixedUpdate", fixedUpdaters_, Component::kIdleFixedUpdate,
-                 &Component::FixedUpdate);
+    callEachLive<&Component::FixedUpdate, Component::kIdleFixedUpdate>("FixedUpdate",
+                                                                       fixedUpdaters_);
     // Physics-step tweens move what this step's contacts must see.
     runSystem(FrameSlot::Tweens, [](System& s) { s.beforePhysics(Time::kFixedDelta); });
     runSystem(FrameSlot::Physics, [](System& s) { s.physicsStep(Time::kFixedDelta); });

@@ -243,8 +243,10 @@ class World {
     // in creation order; an exception is logged against the component and the pass goes on.
     // Components found not to override the call (`idleBit`) leave the list as it is walked.
     void track(Component* c);  // a new live-world component joins the store and the call lists
-    void callEachLive(const char* what, std::vector<std::uint32_t>& list, std::uint8_t idleBit,
-                      void (Component::*call)());
+    // The call and its bit are template arguments so that each pass calls through the virtual
+    // table directly, not through a member pointer held across every call.
+    template <void (Component::*call)(), std::uint8_t idleBit>
+    void callEachLive(const char* what, std::vector<std::uint32_t>& list);
     void releaseSlots();  // frees the slots of the components about to leave the store
     // Runs `hook` on the system in `slot`, if the world has one.
     template <class F>

@@ -99,7 +99,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
-    still_.push_back(still(b));
+    placeBody(b);
     ++bodyEpoch_;
 }
 
@@ -109,17 +109,30 @@ bool PhysicsWorld::still(const Rigidbody& b) {
 }
 
 void PhysicsWorld::bodyTurned(Rigidbody& b) {
-    still_[static_cast<std::size_t>(b.slot_)] = still(b);
+    placeBody(b);
+}
+
+void PhysicsWorld::placeBody(Rigidbody& b) {
+    const auto slot = static_cast<std::size_t>(b.slot_);
+    const bool moving = slot < moving_;
+    if (moving != still(b)) return;  // on its side already
+    // It crosses the edge between the two sides, which moves by one towards it.
+    swapBodies(slot, moving ? --moving_ : moving_++);
+}
+
+void PhysicsWorld::swapBodies(std::size_t i, std::size_t j) {
+    std::swap(bodies_[i], bodies_[j]);
+    bodies_[i]->slot_ = static_cast<int>(i);
+    bodies_[j]->slot_ = static_cast<int>(j);
 }
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
     if (b.physics_ != this) return;
-    Rigidbody* last = bodies_.back();
-    bodies_[static_cast<std::size_t>(b.slot_)] = last;
-    still_[static_cast<std::size_t>(b.slot_)] = still_.back();
-    last->slot_ = b.slot_;
+    // Over to the still side first, then off its end.
+    if (static_cast<std::size_t>(b.slot_) < moving_)
+        swapBodies(static_cast<std::size_t>(b.slot_), --moving_);
+    swapBodies(static_cast<std::size_t>(b.slot_), bodies_.size() - 1);
     bodies_.pop_back();
-    still_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
     ++bodyEpoch_;
@@ -271,28 +284,30 @@ void PhysicsWorld::dispatchEvents() {
 void PhysicsWorld::integrate(float dt) {
     // As in the collider walk: the bodies of a few slots ahead are asked for while this one is
     // worked on (the component's line, which names the transform, and the body's fields after
-    // it), and their transforms once those have come in. Still bodies are passed by unread.
+    // it), and their transforms once those have come in. Only the moving side is walked.
     constexpr std::size_t kAhead = 8, kTransformAhead = 4;
-    const std::size_t n = bodies_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n && !still_[i + kAhead]) {
+    for (std::size_t i = 0; i < moving_;) {
+        if (i + kAhead < moving_) {
             const auto* next = reinterpret_cast<const char*>(bodies_[i + kAhead]);
             __builtin_prefetch(next + sizeof(Component) - 8);
             __builtin_prefetch(next + sizeof(Component));
             __builtin_prefetch(next + sizeof(Component) + 48);
         }
-        if (i + kTransformAhead < n && !still_[i + kTransformAhead])
+        if (i + kTransformAhead < moving_)
             __builtin_prefetch(
                 reinterpret_cast<const char*>(&bodies_[i + kTransformAhead]->transform()) +
                 sizeof(Component));
-        if (still_[i]) continue;
         Rigidbody* b = bodies_[i];
         const glm::vec3 push = b->pendingAcceleration_;
-        if (push != glm::vec3(0)) b->pendingAcceleration_ = glm::vec3(0);
+        // Cleared whatever it held: a push adds to a sum that starts at +0, so it is never -0,
+        // and storing +0 over a zero push changes no bit.
+        b->pendingAcceleration_ = glm::vec3(0);
         if (b->isKinematic_) {
-            still_[i] = 1;  // its push, if any, is gone
+            // Its push is gone: over to the still side; the body swapped in is worked next.
+            swapBodies(i, --moving_);
             continue;
         }
+        ++i;
         glm::vec3 v = b->velocity + push * dt;
         if (b->useGravity) v += gravity_ * dt;
         if (b->drag > 0) v *= 1.f / (1.f + b->drag * dt);
@@ -315,11 +330,10 @@ void PhysicsWorld::syncColliders() {
     // The list has no other order to keep.
     if (steps_ % kReorderSteps == 1) {
         scene_->reorder();
-        std::sort(bodies_.begin(), bodies_.end(), std::less<Rigidbody*>());
-        for (std::size_t i = 0; i < bodies_.size(); ++i) {
-            bodies_[i]->slot_ = static_cast<int>(i);
-            still_[i] = still(*bodies_[i]);
-        }
+        const auto edge = bodies_.begin() + static_cast<std::ptrdiff_t>(moving_);
+        std::sort(bodies_.begin(), edge, std::less<Rigidbody*>());
+        std::sort(edge, bodies_.end(), std::less<Rigidbody*>());
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
     }
     scene_->syncAll(world().layerChanges());
 }

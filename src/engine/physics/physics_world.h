@@ -115,6 +115,9 @@ class PhysicsWorld final : public System {
     void bodyTurned(Rigidbody& b);
     // Whether the integration can pass the body by: kinematic, with no push left to clear.
     static bool still(const Rigidbody& b);
+    // Moves a registered body to the side of bodies_ that its state calls for.
+    void placeBody(Rigidbody& b);
+    void swapBodies(std::size_t i, std::size_t j);
     // The registered body nearest up the collider's hierarchy that is not being destroyed.
     Rigidbody* bodyFor(const Collider& c) const;
     // The first registered body of the object in component order, nullptr when none.
@@ -144,10 +147,10 @@ class PhysicsWorld final : public System {
     std::unique_ptr<CollisionScene> scene_;
     std::array<std::uint32_t, kLayerCount> layerMasks_;  // bit b of [a]: layers a and b pair
     std::vector<Collider*> colliders_;  // registered, in no particular order (slot = index)
-    std::vector<Rigidbody*> bodies_;    // registered, likewise
-    // Beside the bodies (same index): whether the integration passes the body by (still), so
-    // that a crowd of kinematic walkers costs it a byte each instead of a look at each body.
-    std::vector<std::uint8_t> still_;
+    // Registered bodies (slot = index): those the integration works first, below moving_, then
+    // the still ones, so that a crowd of kinematic walkers costs the integration nothing.
+    std::vector<Rigidbody*> bodies_;
+    std::size_t moving_ = 0;
     std::vector<Contact> contacts_;  // sorted by (keyA, keyB)
     // Working lists of the step, kept between steps so that a steady step allocates nothing.
     std::vector<std::pair<Collider*, Collider*>> touching_;

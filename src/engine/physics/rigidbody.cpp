@@ -32,28 +32,6 @@ void Rigidbody::setKinematic(bool kinematic) {
     if (physics_) physics_->bodyTurned(*this);
 }
 
-float Rigidbody::effectiveMass() const {
-    return mass >= 1e-7f ? mass : 1e-7f;  // also catches NaN
-}
-
-void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (isKinematic_) return;  // moved by its transform alone
-    switch (mode) {
-        case ForceMode::Force:
-            pendingAcceleration_ += force / effectiveMass();
-            break;
-        case ForceMode::Acceleration:
-            pendingAcceleration_ += force;
-            break;
-        case ForceMode::Impulse:
-            velocity += force / effectiveMass();
-            break;
-        case ForceMode::VelocityChange:
-            velocity += force;
-            break;
-    }
-}
-
 void Rigidbody::OnEnable() {
     world().system<PhysicsWorld>().addBody(*this);
 }

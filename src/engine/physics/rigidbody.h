@@ -32,7 +32,25 @@ class Rigidbody final : public Component {
     void setKinematic(bool kinematic);
     glm::vec3 velocity{0};  // world units per second; ignored while kinematic
 
-    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    // Inline: a crowd of scripted bodies calls this every physics step, and a call and a switch
+    // cost more than the addition itself.
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force) {
+        if (isKinematic_) return;  // moved by its transform alone
+        switch (mode) {
+            case ForceMode::Force:
+                pendingAcceleration_ += force / effectiveMass();
+                break;
+            case ForceMode::Acceleration:
+                pendingAcceleration_ += force;
+                break;
+            case ForceMode::Impulse:
+                velocity += force / effectiveMass();
+                break;
+            case ForceMode::VelocityChange:
+                velocity += force;
+                break;
+        }
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -41,7 +59,9 @@ class Rigidbody final : public Component {
   private:
     friend class PhysicsWorld;
 
-    float effectiveMass() const;
+    float effectiveMass() const {
+        return mass >= 1e-7f ? mass : 1e-7f;  // also catches NaN
+    }
 
     PhysicsWorld* physics_ = nullptr;  // set while registered; cleared by the world's teardown
     int slot_ = -1;

@@ -9,6 +9,7 @@ namespace engine::tween {
 void Sequence::append(Tween& member) {
     if (&member == this || member.parent_ || member.killed()) return;
     member.parent_ = this;
+    member.setState(kMember, true);
     member.noteLeaving();
     member.setPaused(false);
     members_.push_back(&member);
@@ -22,8 +23,8 @@ float Sequence::fullDuration() const {
 }
 
 float Sequence::step(float dt) {
-    if (killed_ || complete_) return dt;
-    if (paused_) return -1;
+    if (killed() || complete()) return dt;
+    if (paused()) return -1;
     float t = dt;
     if (delayTime_ < delay) {
         delayTime_ += t;
@@ -31,30 +32,30 @@ float Sequence::step(float dt) {
         t = delayTime_ - delay;
         delayTime_ = delay;
     }
-    if (!started_) {
-        started_ = true;
+    if (!started()) {
+        setState(kStarted, true);
         fire(&Callbacks::onStart);
-        if (killed_) return -1;
+        if (killed()) return -1;
     }
     for (;;) {
         const float atLoopStart = t;
         const bool fromFirst = index_ == 0;
         while (index_ < members_.size()) {
             const float left = members_[index_]->step(t);
-            if (killed_ || paused_) return -1;  // a member's callback stopped the sequence
+            if (killed() || paused()) return -1;  // a member's callback stopped the sequence
             if (left < 0) return -1;
             t = left;
             ++index_;
         }
         ++completedLoops_;
         if (loops >= 0 && completedLoops_ >= std::max(loops, 1)) {
-            complete_ = true;
+            setState(kComplete, true);
             fire(&Callbacks::onStepComplete);
             fire(&Callbacks::onComplete);
             return t;
         }
         fire(&Callbacks::onStepComplete);
-        if (killed_ || paused_) return -1;
+        if (killed() || paused()) return -1;
         rewindMembers();
         // A whole loop that took no time would come round forever within this frame.
         if (fromFirst && t >= atLoopStart) return -1;
@@ -70,30 +71,30 @@ void Sequence::rewindMembers() {
 }
 
 void Sequence::rewind() {
-    if (killed_) return;
+    if (killed()) return;
     rewindMembers();
     delayTime_ = 0;
     completedLoops_ = 0;
-    complete_ = false;
-    paused_ = true;
+    setState(kComplete, false);
+    setState(kPaused, true);
 }
 
 void Sequence::replay() {
-    if (killed_) return;
+    if (killed()) return;
     for (Tween* m : members_) m->replay();
     index_ = 0;
     Tween::replay();
 }
 
 void Sequence::finish() {
-    if (killed_ || complete_) return;
-    started_ = true;
+    if (killed() || complete()) return;
+    setState(kStarted, true);
     for (; index_ < members_.size(); ++index_) {
         members_[index_]->finish();
-        if (killed_) return;
+        if (killed()) return;
     }
     completedLoops_ = loops < 0 ? completedLoops_ + 1 : std::max(loops, 1);
-    complete_ = true;
+    setState(kComplete, true);
     fire(&Callbacks::onComplete);
 }
 

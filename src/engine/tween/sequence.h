@@ -10,6 +10,7 @@ namespace engine::tween {
 
 class Sequence final : public Tween {
   public:
+    Sequence() { setState(kOwnTimeline, true); }
     // `member` must be stand-alone and not this sequence; it plays after those already appended.
     void append(Tween& member);
     const std::vector<Tween*>& members() const { return members_; }

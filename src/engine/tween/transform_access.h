@@ -27,19 +27,26 @@ struct LocalScaleAccess {
     void set(const glm::vec3& v) const { t->setLocalScale(v); }
 };
 
-// One coordinate of the world or local position. A root's world position is its local one, so
-// a root takes the short way (the common case: walkers, shots, pickups).
+// One coordinate (0 x, 1 y, 2 z) of the world or local position. A root's world position is its
+// local one, so a root takes the short way (the common case: walkers, shots, pickups). Every step
+// of a walk writes through here: the axis is a template argument, and the new position is built
+// from the old one's coordinates rather than copied and indexed, so that the compiler stores the
+// one coordinate that changes and nothing else (a copy indexed through glm went through the stack).
+template <int Axis>
 struct AxisAccess {
+    static_assert(Axis >= 0 && Axis < 3);
     Transform* t;
-    int axis;
     bool local;
     bool viaLocal() const { return local || !t->parent(); }
-    float get() const { return (viaLocal() ? t->localPosition() : t->position())[axis]; }
+    float get() const { return (viaLocal() ? t->localPosition() : t->position())[Axis]; }
     void set(float v) const {
-        const bool viaL = viaLocal();
-        glm::vec3 p = viaL ? t->localPosition() : t->position();
-        p[axis] = v;
-        viaL ? t->setLocalPosition(p) : t->setPosition(p);
+        if (viaLocal())
+            t->setLocalPosition(with(t->localPosition(), v));
+        else
+            t->setPosition(with(t->position(), v));
+    }
+    static glm::vec3 with(const glm::vec3& p, float v) {
+        return {Axis == 0 ? v : p.x, Axis == 1 ? v : p.y, Axis == 2 ? v : p.z};
     }
 };
 

@@ -8,11 +8,6 @@
 
 namespace engine::tween {
 
-namespace {
-// Below this a loop counts as instant, so a zero-length endless tween cannot spin a frame away.
-constexpr float kInstant = 1e-6f;
-}  // namespace
-
 void Tween::setTarget(const Handled* target) {
     targetLife_.watch(target);
 }
@@ -20,11 +15,6 @@ void Tween::setTarget(const Handled* target) {
 float Tween::fullDuration() const {
     if (loops < 0) return std::numeric_limits<float>::infinity();
     return delay + duration * static_cast<float>(std::max(loops, 1));
-}
-
-float Tween::fractionAt(float f, int loop) const {
-    const bool backwards = loopType == LoopType::Yoyo && loop % 2 == 1;
-    return evaluate(ease, backwards ? 1 - f : f, overshoot, period);
 }
 
 Tween::Callbacks& Tween::callbacks() {
@@ -35,12 +25,12 @@ Tween::Callbacks& Tween::callbacks() {
 void Tween::fire(SmallFunction<void()> Callbacks::*which) {
     if (!callbacks_) return;
     const SmallFunction<void()>& fn = (*callbacks_).*which;
-    if (fn && !killed_) fn();
+    if (fn && !killed()) fn();
 }
 
 float Tween::step(float dt) {
-    if (killed_ || complete_) return dt;
-    if (paused_) return -1;
+    if (killed() || complete()) return dt;
+    if (paused()) return -1;
     if (targetGone()) {
         kill();
         return dt;
@@ -52,11 +42,11 @@ float Tween::step(float dt) {
         t = delayTime_ - delay;
         delayTime_ = delay;
     }
-    if (!started_) {
+    if (!started()) {
         begin();
-        started_ = true;
+        setState(kStarted, true);
         fire(&Callbacks::onStart);
-        if (killed_) return -1;
+        if (killed()) return -1;
     }
     const int total = std::max(loops, 1);
     loopTime_ += t;
@@ -71,7 +61,7 @@ float Tween::step(float dt) {
             write(fractionAt(1, completedLoops_), completedLoops_);
             ++completedLoops_;
             loopTime_ = duration;
-            complete_ = true;
+            setState(kComplete, true);
             fire(&Callbacks::onStepComplete);
             fire(&Callbacks::onComplete);
             return over;
@@ -87,42 +77,42 @@ float Tween::step(float dt) {
         loopTime_ = over;
         if (loopType == LoopType::Incremental) advanceIncrement();
         fire(&Callbacks::onStepComplete);
-        if (killed_ || paused_) return -1;
+        if (killed() || paused()) return -1;
     }
 }
 
 void Tween::rewind() {
-    if (killed_) return;
-    if (started_) {
+    if (killed()) return;
+    if (started()) {
         resetIncrement();
         writeStart();
     }
     delayTime_ = 0;
     loopTime_ = 0;
     completedLoops_ = 0;
-    complete_ = false;
-    paused_ = true;
+    setState(kComplete, false);
+    setState(kPaused, true);
 }
 
 void Tween::replay() {
-    if (killed_) return;
-    started_ = false;
+    if (killed()) return;
+    setState(kStarted, false);
     delayTime_ = 0;
     loopTime_ = 0;
     completedLoops_ = 0;
-    complete_ = false;
-    paused_ = false;
+    setState(kComplete, false);
+    setState(kPaused, false);
 }
 
 void Tween::finish() {
-    if (killed_ || complete_) return;
+    if (killed() || complete()) return;
     if (targetGone()) {
         kill();
         return;
     }
-    if (!started_) {
+    if (!started()) {
         begin();
-        started_ = true;
+        setState(kStarted, true);
     }
     const int last = loops < 0 ? completedLoops_ : std::max(loops, 1) - 1;
     if (loopType == LoopType::Incremental)
@@ -131,13 +121,13 @@ void Tween::finish() {
     completedLoops_ = last + 1;
     delayTime_ = delay;
     loopTime_ = duration;
-    complete_ = true;
+    setState(kComplete, true);
     fire(&Callbacks::onComplete);
 }
 
 void Tween::kill() {
-    if (!killed_) noteLeaving();
-    killed_ = true;
+    if (!killed()) noteLeaving();
+    setState(kKilled, true);
 }
 
 void Tween::setTimeMode(TimeMode mode) {

@@ -59,10 +59,10 @@ class Tween {
     bool targetGone() const { return targetLife_.gone(); }
 
     // ---- state
-    bool started() const { return started_; }
-    bool complete() const { return complete_; }
-    bool paused() const { return paused_; }
-    bool killed() const { return killed_; }
+    bool started() const { return is(kStarted); }
+    bool complete() const { return is(kComplete); }
+    bool paused() const { return is(kPaused); }
+    bool killed() const { return is(kKilled); }
     int completedLoops() const { return completedLoops_; }
     // Seconds played of the current loop (the delay not counted).
     float loopTime() const { return loopTime_; }
@@ -82,7 +82,7 @@ class Tween {
     virtual void replay();
     // Jumps to the end, writes the end values and completes (callbacks included).
     virtual void finish();
-    void setPaused(bool p) { paused_ = p; }
+    void setPaused(bool p) { setState(kPaused, p); }
     // Marks the tween dead; no callback runs. Sequences kill their members with them.
     virtual void kill();
 
@@ -98,15 +98,33 @@ class Tween {
     virtual void resetIncrement() {}
 
     // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
-    float fractionAt(float f, int loop) const;
+    // Inline: it is on every step of every tween, and the linear ease then costs no call.
+    float fractionAt(float f, int loop) const {
+        return evaluate(ease, backwards(loop) ? 1 - f : f, overshoot, period);
+    }
+    // A yoyo's odd loops play backwards.
+    bool backwards(int loop) const { return loopType == LoopType::Yoyo && loop % 2 == 1; }
     // Runs one of the callbacks, if it is set and the tween still lives.
     void fire(SmallFunction<void()> Callbacks::*which);
 
+    // Below this a loop counts as instant, so a zero-length endless tween cannot spin a frame away.
+    static constexpr float kInstant = 1e-6f;
+
     TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
-    bool started_ = false;
-    bool complete_ = false;
-    bool paused_ = false;
-    bool killed_ = false;
+    // The state, a bit each in one byte, so that the pool tells the steady step by one read.
+    enum StateBit : std::uint8_t {
+        kStarted = 1 << 0,
+        kComplete = 1 << 1,
+        kPaused = 1 << 2,
+        kKilled = 1 << 3,
+        kMember = 1 << 4,       // appended to a sequence (parent_ is set)
+        kOwnTimeline = 1 << 5,  // a kind that plays a timeline of its own (sequences)
+    };
+    bool is(StateBit bit) const { return (state_ & bit) != 0; }
+    void setState(StateBit bit, bool on) {
+        state_ = static_cast<std::uint8_t>(on ? state_ | bit : state_ & ~bit);
+    }
+    std::uint8_t state_ = 0;
     float delayTime_ = 0;
     float loopTime_ = 0;
     int completedLoops_ = 0;
@@ -114,6 +132,25 @@ class Tween {
   private:
     friend class Sequence;
     friend class TweenPool;
+    // The step of nearly every tween on nearly every frame: stand-alone, started, past its
+    // delay, not paused, its target alive, and still inside the loop it plays, so it only
+    // writes. Does the same float operations in the same order as step() would, which it
+    // leaves everything else to: answers false, having changed nothing, for any other case.
+    bool stepWithinLoop(float dt) {
+        if (state_ != kStarted) return false;
+        if (delayTime_ < delay || duration < kInstant || targetGone()) return false;
+        const float time = loopTime_ + dt;
+        if (!(time < duration)) return false;
+        loopTime_ = time;
+        // Time never goes below +0, so the fraction lies in [0, 1], where the linear ease (the
+        // walks) is the fraction itself and its clamp would change nothing: it is left out.
+        const float f = time / duration;
+        const float e = ease != Ease::Linear         ? fractionAt(f, completedLoops_)
+                        : backwards(completedLoops_) ? 1 - f
+                                                     : f;
+        write(e, completedLoops_);
+        return true;
+    }
     // Tells the pool its stand-alone list may have something to drop (a kill, an append).
     void noteLeaving();
 

@@ -94,8 +94,11 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
         // The clock first: it sits in the tween's first cache line, so a tween of the other
         // clock costs one read.
         const float dt = dtOf(*t);
-        if (dt < 0 || t->killed() || t->parent() || t->complete() || t->paused()) continue;
+        if (dt < 0) continue;
         try {
+            if (t->stepWithinLoop(dt)) continue;
+            if (t->state_ & (Tween::kKilled | Tween::kMember | Tween::kComplete | Tween::kPaused))
+                continue;
             t->step(dt);
         } catch (const std::exception& e) {
             log.error(std::string("tween callback failed: ") + e.what());

@@ -2,6 +2,8 @@
 #include "engine/tween/tweens.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -25,6 +27,19 @@ TweenRef start(World& world, std::unique_ptr<TweenT> tw, const Handled& target, 
 template <class T, class Access>
 TweenRef value(Transform& t, Access access, const T& end, float duration) {
     return start(t.world(), std::make_unique<ValueTween<T, Access>>(access, end), t, duration);
+}
+
+TweenRef axisValue(Transform& t, int axis, bool local, float to, float duration) {
+    switch (axis) {
+        case 0:
+            return value<float>(t, AxisAccess<0>{&t, local}, to, duration);
+        case 1:
+            return value<float>(t, AxisAccess<1>{&t, local}, to, duration);
+        case 2:
+            return value<float>(t, AxisAccess<2>{&t, local}, to, duration);
+        default:
+            throw std::out_of_range("a position axis is 0, 1 or 2, not " + std::to_string(axis));
+    }
 }
 
 // Rotation to Euler angles the shortest way: the end is a rotation, composed in relative mode.
@@ -107,11 +122,11 @@ TweenRef moveLocal(Transform& t, const glm::vec3& to, float duration) {
 }
 
 TweenRef moveAxis(Transform& t, int axis, float to, float duration) {
-    return value<float>(t, AxisAccess{&t, axis, false}, to, duration);
+    return axisValue(t, axis, false, to, duration);
 }
 
 TweenRef moveLocalAxis(Transform& t, int axis, float to, float duration) {
-    return value<float>(t, AxisAccess{&t, axis, true}, to, duration);
+    return axisValue(t, axis, true, to, duration);
 }
 
 TweenRef scale(Transform& t, const glm::vec3& to, float duration) {

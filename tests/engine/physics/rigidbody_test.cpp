@@ -145,3 +145,46 @@ TEST(Rigidbody, FirstBodyMadeInsideAnotherSystemsHook) {
     ASSERT_NE(s.world.findSystem<engine::PhysicsWorld>(), nullptr);
     EXPECT_GT(s.world.findSystem<engine::PhysicsWorld>()->stepCount(), 0u);
 }
+
+// Bodies turning kinematic (some with a push left to drop), leaving and coming back between and
+// during the steps of a crowd: every dynamic body moves exactly once a step, a still one not.
+TEST(Rigidbody, ACrowdTurningAndLeavingMovesEachDynamicBodyOncePerStep) {
+    PhysicsScene s;
+    constexpr int kBodies = 24;
+    std::vector<engine::Rigidbody*> bodies;
+    for (int i = 0; i < kBodies; ++i) {
+        auto& o = s.object("Body", {0, static_cast<float>(i), 0}, Body::Dynamic);
+        auto* rb = o.getComponent<engine::Rigidbody>();
+        rb->useGravity = false;
+        rb->velocity = {50, 0, 0};  // one unit per step
+        rb->setKinematic(i % 3 == 0);
+        bodies.push_back(rb);
+    }
+    std::vector<float> steps(kBodies, 0);  // units each body should have moved
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < kBodies; ++i) {
+            engine::Rigidbody& rb = *bodies[static_cast<std::size_t>(i)];
+            switch ((i + round) % 4) {
+                case 0:  // the push is dropped at the step, which finds it kinematic
+                    if (rb.enabled()) rb.AddForce({0, 0, 1000}, engine::ForceMode::Acceleration);
+                    rb.setKinematic(true);
+                    break;
+                case 1:
+                    rb.setKinematic(false);
+                    break;
+                case 2:
+                    if (i % 2 == round % 2) rb.setEnabled(!rb.enabled());
+                    break;
+            }
+        }
+        s.frame();
+        for (int i = 0; i < kBodies; ++i) {
+            const engine::Rigidbody& rb = *bodies[static_cast<std::size_t>(i)];
+            if (rb.enabled() && !rb.isKinematic()) steps[static_cast<std::size_t>(i)] += 1;
+            const glm::vec3 at = rb.transform().position();
+            EXPECT_NEAR(at.x, steps[static_cast<std::size_t>(i)], 1e-4f)
+                << "body " << i << " after round " << round;
+            EXPECT_EQ(at.z, 0) << "body " << i << " after round " << round;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/probe.h"
 #include "engine/render/material.h"
@@ -334,4 +335,32 @@ TEST(Tween, MaterialColourAndFlash) {
     tw::fade(w, m, 0, 0.25f);
     testkit::runFor(w, 0.25f);
     EXPECT_EQ(m.color.a, 0);
+}
+
+// Each axis writes its own coordinate only, of the world position or of the local one (a child
+// of a turned, moved parent tells them apart); an axis past z is refused when the tween is made.
+TEST(Tween, AxisMovesWriteTheirOwnCoordinateOfTheWorldOrLocalPosition) {
+    World w(quietWorld());
+    auto& parent = object(w, "P");
+    parent.setPosition({10, 20, 30});
+    parent.setLocalEulerAngles({0, 90, 0});
+    for (int axis = 0; axis < 3; ++axis) {
+        for (bool local : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "axis " << axis << (local ? " local" : " world"));
+            auto& c = object(w, "C");
+            c.setParent(&parent, false);
+            c.setLocalPosition({1, 2, 3});
+            const glm::vec3 before = local ? c.localPosition() : c.position();
+            local ? tw::moveLocalAxis(c, axis, 7, 0.5f) : tw::moveAxis(c, axis, 7, 0.5f);
+            testkit::runFor(w, 0.5f);
+            glm::vec3 want = before;
+            want[axis] = 7;
+            const glm::vec3 got = local ? c.localPosition() : c.position();
+            for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << "coordinate " << i;
+        }
+    }
+    auto& o = object(w);
+    EXPECT_THROW(tw::moveAxis(o, 3, 1, 1), std::out_of_range);
+    EXPECT_THROW(tw::moveLocalAxis(o, -1, 1, 1), std::out_of_range);
+    EXPECT_EQ(tw::manager(w).count(), 0);
 }
