@@ -100,9 +100,10 @@ class Tween {
     // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
     // Inline: it is on every step of every tween, and the linear ease then costs no call.
     float fractionAt(float f, int loop) const {
-        const bool backwards = loopType == LoopType::Yoyo && loop % 2 == 1;
-        return evaluate(ease, backwards ? 1 - f : f, overshoot, period);
+        return evaluate(ease, backwards(loop) ? 1 - f : f, overshoot, period);
     }
+    // A yoyo's odd loops play backwards.
+    bool backwards(int loop) const { return loopType == LoopType::Yoyo && loop % 2 == 1; }
     // Runs one of the callbacks, if it is set and the tween still lives.
     void fire(SmallFunction<void()> Callbacks::*which);
 
@@ -141,7 +142,13 @@ class Tween {
         const float time = loopTime_ + dt;
         if (!(time < duration)) return false;
         loopTime_ = time;
-        write(fractionAt(time / duration, completedLoops_), completedLoops_);
+        // Time never goes below +0, so the fraction lies in [0, 1], where the linear ease (the
+        // walks) is the fraction itself and its clamp would change nothing: it is left out.
+        const float f = time / duration;
+        const float e = ease != Ease::Linear         ? fractionAt(f, completedLoops_)
+                        : backwards(completedLoops_) ? 1 - f
+                                                     : f;
+        write(e, completedLoops_);
         return true;
     }
     // Tells the pool its stand-alone list may have something to drop (a kill, an append).
