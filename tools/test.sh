@@ -23,7 +23,10 @@ run_tests build
 # instrumented tests quick.
 tools/setup.sh build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DHOLDFAST_FUZZ=ON -DHOLDFAST_BENCH=OFF
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The sanitizer runtime can take glibc's dynamic thread-local blocks (Mesa's drivers, loaded by
+# the window tests, hold some) for an older layout, depending on where they land, and its leak
+# check then crashes after a test has passed: it does not follow those blocks.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 run_tests build-asan

@@ -26,6 +26,8 @@ constexpr float kWalkerHeight = 1.f;  // the walkers' centre line
 constexpr float kAimSpread = 3.f;     // degrees either way about the vertical axis
 constexpr const glm::vec3 (&kSoldiers)[3] = LaneStressDirector::kSoldiers;
 constexpr glm::vec3 kMuzzle{0, 0, 1};
+// The walkers' pace as the soldiers' scan bounds it: a little faster than they walk.
+constexpr double kBoundPace = LaneWalker::kSpeed * 1.01;
 static_assert(kSoldiers[0].z == kSoldiers[1].z && kSoldiers[1].z == kSoldiers[2].z,
               "the soldiers' scan takes them to stand on one line across the lane");
 
@@ -109,8 +111,11 @@ void LaneStressDirector::spawnWalker(float zMin, float zMax) {
     walker.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back({h, walker.transform()});
     walker.Begin({x, kWalkerHeight, z});
-    const glm::vec3 at = walker.transform().position();
-    seen_.push_back({at.x, at.z, world().time().fixedTime});
+    seen_.push_back(seenNow(walker.transform().position()));
+}
+
+LaneStressDirector::Seen LaneStressDirector::seenNow(const glm::vec3& at) const {
+    return {at.x, at.z, at.z + world().time().fixedTime * kBoundPace};
 }
 
 void LaneStressDirector::fire() {
@@ -145,20 +150,26 @@ void LaneStressDirector::fire() {
 
 bool LaneStressDirector::NearestWalkers(glm::vec3 (&targets)[3]) {
     // One step more than the time says: the first walkers start inside a physics step, after its
-    // time has moved on.
+    // time has moved on. A little slack keeps the bound below any rounding of the walk or of
+    // the distance.
     const double later = world().time().fixedTime + engine::Time::kFixedDelta;
-    const double pace = LaneWalker::kSpeed * 1.01;
     constexpr float kSoldierZ = kSoldiers[0].z;  // all three stand on one line
+    // A walker's least z now, less the soldiers' line: its reach less this.
+    const double base = later * kBoundPace + 0.01 + kSoldierZ;
     float bestD2[3] = {0, 0, 0};
     float worst = 0;  // the largest of bestD2
+    // Reach past which a walker is farther beyond the line than every best so far.
+    double passBeyond = 0;
     bool found = false;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Seen& seen = seen_[i];
+    Seen* seenAll = seen_.data();
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Seen& seen = seenAll[i];
         if (found) {
-            // The walker is now within [seen.z - walked, seen.z] on z, at seen.x; a little
-            // slack keeps the bound below any rounding of the walk or of the distance.
-            const float walked = static_cast<float>((later - seen.at) * pace) + 0.01f;
-            const float dz = std::max({0.f, seen.z - walked - kSoldierZ, kSoldierZ - seen.z});
+            if (seen.reach > passBeyond) continue;
+            // The walker is now within [its least z, seen.z] on z, at seen.x.
+            const float dz =
+                std::max({0.f, static_cast<float>(seen.reach - base), kSoldierZ - seen.z});
             const float dz2 = dz * dz;
             if (dz2 > worst) continue;
             bool mayBeat = false;
@@ -171,13 +182,14 @@ bool LaneStressDirector::NearestWalkers(glm::vec3 (&targets)[3]) {
         const engine::Transform* t = live_[i].at.get();
         if (!t) continue;
         const glm::vec3 p = t->position();
-        seen = {p.x, p.z, world().time().fixedTime};
+        seen = seenNow(p);
         for (int j = 0; j < 3; ++j) {
             const glm::vec3 d = p - kSoldiers[j];
             const float d2 = glm::dot(d, d);
             if (!found || d2 < bestD2[j]) bestD2[j] = d2, targets[j] = p;
         }
         worst = std::max({bestD2[0], bestD2[1], bestD2[2]});
+        passBeyond = base + std::sqrt(static_cast<double>(worst));
         found = true;
     }
     return found;

@@ -57,13 +57,16 @@ class LaneStressDirector : public engine::Component {
         engine::Handle<LaneWalker> walker;
         engine::Handle<engine::Transform> at;  // the walker's own, read by the soldiers' scan
     };
-    // Where a live walker was when last read, and the physics time then. Walkers keep their x
-    // and only walk towards -z at LaneWalker::kSpeed, so this bounds how near a soldier it can
-    // be now: the scan reads a walker only when that bound could beat the best found so far.
+    // Where a live walker was when last read. Walkers keep their x and only walk towards -z at
+    // LaneWalker::kSpeed, so this bounds how near a soldier it can be now: the scan reads a
+    // walker only when that bound could beat the best found so far. `reach` is its z then plus
+    // the physics time then at a pace a little above the walk's: its z now is at least
+    // reach - now × pace, so one comparison passes by most of a crowd.
     struct Seen {
         float x = 0, z = 0;
-        double at = 0;
+        double reach = 0;
     };
+    Seen seenNow(const glm::vec3& at) const;
     std::vector<engine::Handle<LaneWalker>> idleWalkers_;
     std::vector<LiveWalker> live_;
     std::vector<Seen> seen_;  // beside live_, in its order
