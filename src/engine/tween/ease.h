@@ -1,11 +1,13 @@
 // Easing curves: map a tween's time fraction in [0, 1] to its value fraction.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/reflect/field_codec.h"
 
 namespace engine::tween {
 
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InSine,
     OutSine,

@@ -27,6 +27,10 @@ struct LocalScaleAccess {
     void set(const glm::vec3& v) const { t->setLocalScale(v); }
 };
 
+// Writes one coordinate of a child's world position. Out of line: it is the rare case, and
+// inline, its calls into the transform's world maths made every local write set up a frame.
+void setWorldAxis(Transform& t, int axis, float v);
+
 // One coordinate (0 x, 1 y, 2 z) of the world or local position. A root's world position is its
 // local one, so a root takes the short way (the common case: walkers, shots, pickups). Every step
 // of a walk writes through here: the axis is a template argument, and the new position is built
@@ -43,7 +47,7 @@ struct AxisAccess {
         if (viaLocal())
             t->setLocalPosition(with(t->localPosition(), v));
         else
-            t->setPosition(with(t->position(), v));
+            setWorldAxis(*t, Axis, v);
     }
     static glm::vec3 with(const glm::vec3& p, float v) {
         return {Axis == 0 ? v : p.x, Axis == 1 ? v : p.y, Axis == 2 ? v : p.z};

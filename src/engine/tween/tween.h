@@ -29,10 +29,10 @@ class Tween {
     float duration = 0;
     float delay = 0;
     int loops = 1;  // -1: endless
-    LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
     float overshoot = kDefaultOvershoot;
     float period = 0;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
     bool relative = false;  // end = start + the given value, taken when the tween starts
     bool snapping = false;  // written values are rounded to whole numbers
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
@@ -154,10 +154,13 @@ class Tween {
     // Tells the pool its stand-alone list may have something to drop (a kill, an append).
     void noteLeaving();
 
-    TweenId id_;
-    TweenPool* pool_ = nullptr;   // the pool owning this tween; it outlives it
-    Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
+    // What a step reads comes first: with the byte-sized options and state above, the timeline,
+    // the target's watch and the first values of the kind of tween declared after these members
+    // (a walk's accessor and its loop's ends) share a tween's first two cache lines.
     LifeWatch targetLife_;        // the target, told by it when it is destroyed
+    Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
+    TweenId id_;
+    TweenPool* pool_ = nullptr;  // the pool owning this tween; it outlives it
 
     std::unique_ptr<Callbacks> callbacks_;  // made when the first one is set
 };

@@ -1,12 +1,14 @@
 // Small option types shared by the tween classes and helpers.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/reflect/field_codec.h"
 
 namespace engine::tween {
 
 // What happens when one loop of a looping tween ends.
-enum class LoopType {
+enum class LoopType : std::uint8_t {
     Restart,      // jump back to the start value and play again
     Yoyo,         // play backwards to the start value, then forwards again, ...
     Incremental,  // each loop starts where the last one ended: start + n × (end - start)
@@ -19,7 +21,7 @@ enum class RotateMode {
 };
 
 // Which clock a tween follows.
-enum class TimeMode {
+enum class TimeMode : std::uint8_t {
     Game,  // scaled game time: stands still at time scale 0
     Real,  // unscaled real time
     // Scaled game time in physics steps: advances inside each step, before the physics moves
