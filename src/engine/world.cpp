@@ -696,6 +696,15 @@ void World::callEachLive(const char* what, std::vector<std::uint32_t>& list) {
             while (i < n && !runnable[slots[i]]) slots[kept++] = slots[i++];
         }
         if (i == n) break;
+        // A crowd of scripts lies all over the heap: the component a few entries on is asked
+        // for now (its table pointer and the fields after the base), so that it has come in by
+        // its turn.
+        constexpr std::size_t kAhead = 4;
+        if (i + kAhead < n) {
+            const auto* next = reinterpret_cast<const char*>(slotted_[list[i + kAhead]]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(Component));
+        }
         Component* c = slotted_[list[i++]];
         // The guard is written out here rather than through guarded(): the pass keeps fewer
         // values alive across each call, and the component's own slot (which only the end of
