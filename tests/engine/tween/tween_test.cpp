@@ -8,6 +8,7 @@
 #include "engine/probe.h"
 #include "engine/render/material.h"
 #include "engine/tween/tweens.h"
+#include "test_support/log_check.h"
 
 using engine::World;
 namespace tw = engine::tween;
@@ -363,4 +364,30 @@ TEST(Tween, AxisMovesWriteTheirOwnCoordinateOfTheWorldOrLocalPosition) {
     EXPECT_THROW(tw::moveAxis(o, 3, 1, 1), std::out_of_range);
     EXPECT_THROW(tw::moveLocalAxis(o, -1, 1, 1), std::out_of_range);
     EXPECT_EQ(tw::manager(w).count(), 0);
+}
+
+// A setter that throws in the middle of a loop (the steady step, not a start or an end) is
+// logged and kills its tween; the frame goes on, and so do the other tweens.
+TEST(Tween, ASetterThrowingMidLoopKillsItsTweenAndTheOthersPlayOn) {
+    ExpectErrors expected("tween callback failed: setter broke");
+    World w(quietWorld());
+    auto& other = object(w);
+    int writes = 0;
+    float value = 0;
+    auto broken = tw::to<float>(
+        w, [&] { return value; },
+        [&](const float& v) {
+            if (++writes == 3) throw std::runtime_error("setter broke");
+            value = v;
+        },
+        1.f, 1.f);
+    auto fine = tw::moveLocalX(other, 1, 1).setEase(Ease::Linear);
+    testkit::runFor(w, 0.25f);
+    EXPECT_EQ(writes, 3);
+    EXPECT_FALSE(broken.active());
+    EXPECT_TRUE(w.log().contains(engine::LogLevel::Error, "setter broke"));
+    testkit::runFor(w, 1.f);
+    EXPECT_EQ(writes, 3);  // never written again
+    EXPECT_EQ(other.localPosition().x, 1.f);
+    EXPECT_FALSE(fine.active());
 }
