@@ -336,10 +336,10 @@ void PhysicsWorld::syncColliders() {
     // The list has no other order to keep.
     if (steps_ % kReorderSteps == 1) {
         scene_->reorder();
-        const auto edge = bodies_.begin() + static_cast<std::ptrdiff_t>(moving_);
-        std::sort(bodies_.begin(), edge, std::less<Rigidbody*>());
-        std::sort(edge, bodies_.end(), std::less<Rigidbody*>());
-        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<int>(i);
+        // Only the moving bodies are walked; the still ones' order is never read.
+        std::sort(bodies_.begin(), bodies_.begin() + static_cast<std::ptrdiff_t>(moving_),
+                  std::less<Rigidbody*>());
+        for (std::size_t i = 0; i < moving_; ++i) bodies_[i]->slot_ = static_cast<int>(i);
     }
     scene_->syncAll(world().layerChanges());
 }
