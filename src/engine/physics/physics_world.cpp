@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
@@ -141,9 +143,13 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
 Rigidbody* PhysicsWorld::registeredBodyOf(const GameObject& object) const {
     // An object holds a handful of components: a walk beats any map kept beside them, and
     // a pooled object going in and out of use costs no allocation.
+    // Rigidbody is final, so its type is asked for by name, where a cast would climb every
+    // other component's bases first.
+    static_assert(std::is_final_v<Rigidbody>);
     for (const auto& component : object.components())
-        if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->physics_ == this)
-            return body;
+        if (typeid(*component) == typeid(Rigidbody))
+            if (auto* body = static_cast<Rigidbody*>(component.get()); body->physics_ == this)
+                return body;
     return nullptr;
 }
 

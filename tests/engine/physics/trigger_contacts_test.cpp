@@ -278,3 +278,56 @@ TEST(TriggerContacts, SameInputsGiveTheSameCalls) {
     EXPECT_GT(first.size(), 20u);
     EXPECT_EQ(runLane(7), first);
 }
+
+// A trigger leaving with contacts on both sides of its place in creation order tells their Exits
+// in the contacts' order; a second leaving in the same frame finds only the contacts left. Few
+// contacts and a crowd of them alike.
+class LeavingMany : public ::testing::TestWithParam<int> {};
+
+TEST_P(LeavingMany, TellsEachContactsExitOnceInOrder) {
+    const int each = GetParam();  // walkers made before the gate, and after it
+    PhysicsScene s;
+    std::vector<engine::GameObject*> walkers;
+    auto walker = [&] {
+        const std::string name = "W" + std::to_string(walkers.size());
+        const float x = 0.01f * static_cast<float>(walkers.size());
+        walkers.push_back(&s.walker(name, {x, 0, 0}));
+        s.record(*walkers.back(), name);
+    };
+    for (int i = 0; i < each; ++i) walker();
+    auto& gate = s.object("Gate", {0, 0, 0});
+    s.box(gate, {2, 2, 2}, true);
+    s.record(gate, "Gate");
+    for (int i = 0; i < each; ++i) walker();
+    auto& sensor = s.object("Sensor", {0, 0, 0});
+    s.sphere(sensor, 1, true);
+    s.record(sensor, "Sensor");
+    const auto n = walkers.size();
+    s.frame();
+    ASSERT_EQ(s.physics().contactCount(), 2 * n);  // each walker with the gate and the sensor
+
+    gate.getComponent<engine::Collider>()->setEnabled(false);
+    Calls exits;
+    for (std::size_t i = 0; i < n; ++i) {  // the earlier-made side of each pair hears first
+        const std::string w = walkers[i]->name();
+        if (i < static_cast<std::size_t>(each))
+            exits.insert(exits.end(), {w + ":Exit(Gate)", "Gate:Exit(" + w + ")"});
+        else
+            exits.insert(exits.end(), {"Gate:Exit(" + w + ")", w + ":Exit(Gate)"});
+    }
+    EXPECT_EQ(s.take(), exits);
+    walkers[1]->getComponent<engine::Collider>()->setEnabled(false);
+    EXPECT_EQ(s.take(), (Calls{"W1:Exit(Sensor)", "Sensor:Exit(W1)"}));
+    EXPECT_EQ(s.physics().contactCount(), n - 1);
+    for (const std::string& call : s.frame()) EXPECT_NE(call.find("Stay"), std::string::npos);
+    // Back in the next step, each as new.
+    gate.getComponent<engine::Collider>()->setEnabled(true);
+    walkers[1]->getComponent<engine::Collider>()->setEnabled(true);
+    s.frame();
+    EXPECT_EQ(s.physics().contactCount(), 2 * n);
+    sensor.getComponent<engine::Collider>()->setEnabled(false);
+    EXPECT_EQ(s.take().size(), 2 * n);
+    EXPECT_EQ(s.physics().contactCount(), n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LeavingMany, ::testing::Values(2, 40));
