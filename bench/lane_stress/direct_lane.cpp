@@ -26,7 +26,7 @@ constexpr float kShotRadius = 0.25f;  // the trigger; the solid sphere never pai
 constexpr float kShotSpeed = 25.f;
 constexpr float kShotDrag = 1.f;
 constexpr int kShotLife = 300;
-constexpr float kMargin = 0.1f;
+constexpr float kMargin = 0.02f;
 constexpr float kLeafReach = 3.f;  // how far ahead of its walker a leaf reaches
 const glm::vec3 kWallLo{-40, -2, 0}, kWallHi{40, 4, 1};
 constexpr glm::vec3 kSoldiers[] = {{-8, 1, -3}, {0, 1, -3}, {8, 1, -3}};

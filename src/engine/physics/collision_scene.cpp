@@ -29,9 +29,10 @@ using Kind = ColliderShape::Kind;
 
 // Bullet misbehaves with degenerate shapes; a collider scaled to nothing is kept a speck.
 constexpr float kMinExtent = 1e-4f;
-// Tree leaves are kept this much larger than their volume, so that a walker taking small steps
-// re-enters the tree only every few steps.
-constexpr float kLeafMargin = 0.1f;
+// Tree leaves are kept this much larger than their volume all round, so that a small jitter does
+// not send a leaf back into its tree. Steady movers are covered by the lead below; in a crowd
+// every bit of margin is more leaves met by every query.
+constexpr float kLeafMargin = 0.02f;
 constexpr float kMaxLeafLead = 2.f;
 // How many of its last moves a re-entered leaf reaches ahead: longer leaves pair a little more
 // often, shorter ones re-enter their tree more often, and re-entry is the dearer of the two.
