@@ -146,10 +146,11 @@ Rigidbody* PhysicsWorld::registeredBodyOf(const GameObject& object) const {
     // Rigidbody is final, so its type is asked for by name, where a cast would climb every
     // other component's bases first.
     static_assert(std::is_final_v<Rigidbody>);
-    for (const auto& component : object.components())
-        if (typeid(*component) == typeid(Rigidbody))
-            if (auto* body = static_cast<Rigidbody*>(component.get()); body->physics_ == this)
-                return body;
+    for (const auto& component : object.components()) {
+        Component* c = component.get();
+        if (typeid(*c) == typeid(Rigidbody))
+            if (auto* body = static_cast<Rigidbody*>(c); body->physics_ == this) return body;
+    }
     return nullptr;
 }
 
