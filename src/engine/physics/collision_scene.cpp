@@ -315,6 +315,9 @@ void CollisionScene::add(Collider& c) {
     p.entry = static_cast<int>(entries_.size());
     Entry& e = entries_.emplace_back();
     volumes_.emplace_back();
+    // The reorder's keys grow with the walk, now, rather than at the next reorder: that step
+    // may come in a frame that makes nothing.
+    if (reorder_.capacity() < entries_.capacity()) reorder_.reserve(entries_.capacity());
     e.collider = &c;
     e.proxy = &p;
     e.transform = p.transform;
@@ -341,9 +344,7 @@ void CollisionScene::renumber(std::size_t i) {
 
 void CollisionScene::reorder() {
     const std::size_t n = entries_.size();
-    // Sized as the walk's own arrays are, so that a steady step allocates nothing here either.
-    reorder_.reserve(entries_.capacity());
-    reorder_.resize(n);
+    reorder_.resize(n);  // within the capacity add gave it
     // The keys are sorted beside their places: compared through the entries, every comparison
     // would reach into two entries far apart.
     bool inOrder = true;
