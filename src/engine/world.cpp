@@ -706,14 +706,9 @@ void World::callEachLive(const char* what, std::vector<std::uint32_t>& list) {
             __builtin_prefetch(next + sizeof(Component));
         }
         Component* c = slotted_[list[i++]];
-        // The guard is written out here rather than through guarded(): the pass keeps fewer
-        // values alive across each call, and the component's own slot (which only the end of
-        // the frame changes) stands for the entry afterwards.
-        try {
-            (c->*call)();
-        } catch (const std::exception& e) {
-            log_.errorf("{} in {}.{}: {}", "exception", c->gameObject().name(), what, e.what());
-        }
+        guarded(log_, *c, what, [c] { (c->*call)(); });
+        // The component's own slot (which only the end of the frame changes) stands for the
+        // entry afterwards, so the pass keeps fewer values alive across each call.
         if (!(c->idleCalls_ & idleBit)) list[kept++] = c->slot_;
     }
     if (kept < n)
