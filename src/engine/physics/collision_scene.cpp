@@ -201,13 +201,19 @@ void place(WorldVolume& v, ColliderProxy& p, const ColliderShape& s, const Trans
     }
 }
 
-// The same as place for a collider whose rotation, scale and fields are those its volume was
-// built with: only the centre moves, and every figure comes out as place would make it.
+// Where the volume's centre now is, for a collider whose rotation, scale and fields are those its
+// volume was built with, before the check against figures past float's range.
+[[gnu::always_inline]] inline glm::vec3 movedCenter(bool centred, const ColliderShape& s,
+                                                    const Transform& t) {
+    return centred ? t.position() : t.transformPoint(s.center);
+}
+
+// The same as place for such a collider: only the centre moves, and every figure comes out as
+// place would make it.
 [[gnu::always_inline]] inline void shift(WorldVolume& v, bool centred, const ColliderShape& s,
                                          const Transform& t) {
-    glm::vec3 center = centred ? t.position() : t.transformPoint(s.center);
-    if (!finite(center)) center = glm::vec3(0);
-    v.center = center;
+    const glm::vec3 center = movedCenter(centred, s, t);
+    v.center = finite(center) ? center : glm::vec3(0);
 }
 
 // The pair test of two entries, given by index.
@@ -328,7 +334,7 @@ void CollisionScene::add(Collider& c) {
         e.fields = Fields::Capsule;
     else if (typeid(c) == typeid(BoxCollider))
         e.fields = Fields::Box;
-    sync(e);
+    syncChanged(e, e.transform->worldVersion(), true);
 }
 
 void CollisionScene::renumber(std::size_t i) {
@@ -502,7 +508,11 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
             __builtin_prefetch(&volumes_[i + kAhead]);
             __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
         }
-        sync(entries_[i], layersMoved);
+        Entry& e = entries_[i];
+        if (layersMoved)
+            syncChanged(e, e.transform->worldVersion(), true);
+        else
+            sync(e, volumes_[i]);
     }
     deferLeaves_ = false;
     // The leaves and their parents lie anywhere in memory: each is asked for a few moves ahead
@@ -534,34 +544,40 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
     return c.shape();
 }
 
-// Kept small enough to sit inside the walk of syncAll: nearly every call ends here.
-[[gnu::always_inline]] inline void CollisionScene::sync(Entry& e, bool layersMoved) {
-    // A solid kept out of a tree nobody reads, told of no change: where it is does not matter
-    // until a walk or a query reads that tree, and catching up then reads it afresh.
-    if (!e.changed && !layersMoved && e.parkedAt >= 0 && !walked(e.bucket)) return;
+// Kept small enough to sit inside the walk of syncAll: nearly every call ends here. For a step in
+// which no layer changed; `v` is the entry's volume.
+[[gnu::always_inline]] inline void CollisionScene::sync(Entry& e, WorldVolume& v) {
     const Transform& t = *e.transform;
-    const std::uint64_t version = t.worldVersion();
-    // The step's usual case, a walker or a shot in its tree or kept loose, told of no change,
-    // whose layer is where it was and still looked at: it stood still, or it moved without
-    // turning and its volume and leaf follow, as syncNow would make them.
-    if (!e.changed && !e.stale && !layersMoved && (e.leaf || e.looseAt >= 0) &&
-        (e.trigger || walked(e.bucket))) {
-        if (version == e.version) return;
-        if (t.worldTurnVersion() == e.turns) {
-            WorldVolume& v = volumeOf(e);
-            shift(v, e.centred, e.local, t);
-            e.version = version;
-            const glm::vec3 c = v.center;
-            const bool stays = c.x >= e.stayLo.x && c.y >= e.stayLo.y && c.z >= e.stayLo.z &&
-                               c.x <= e.stayHi.x && c.y <= e.stayHi.y && c.z <= e.stayHi.z;
-            if (stays)
-                e.lastCenter = c;
-            else
-                follow(e, v);
-            return;
+    if (!e.changed) {
+        // A solid kept out of a tree nobody reads: where it is does not matter until a walk or a
+        // query reads that tree, and catching up then reads it afresh.
+        if (e.parkedAt >= 0) {
+            if (!walked(e.bucket)) return;
+        } else if (!e.stale && (e.leaf || e.looseAt >= 0) && (e.trigger || walked(e.bucket))) {
+            // The step's usual case, a walker or a shot in its tree or kept loose, still looked
+            // at: it stood still, or it moved without turning and its volume and leaf follow, as
+            // syncNow would make them.
+            const std::uint64_t version = t.worldVersion();
+            if (version == e.version) return;
+            if (t.worldTurnVersion() == e.turns) {
+                e.version = version;
+                const glm::vec3 c = movedCenter(e.centred, e.local, t);
+                // A centre inside the stay box is within float's range: the box is empty for
+                // figures past it, and no comparison holds for a NaN.
+                const bool stays = c.x >= e.stayLo.x && c.y >= e.stayLo.y && c.z >= e.stayLo.z &&
+                                   c.x <= e.stayHi.x && c.y <= e.stayHi.y && c.z <= e.stayHi.z;
+                const glm::vec3 was = v.center;
+                if (stays) {
+                    v.center = c;
+                } else {
+                    v.center = finite(c) ? c : glm::vec3(0);
+                    follow(e, v, was);
+                }
+                return;
+            }
         }
     }
-    syncChanged(e, version, layersMoved);
+    syncChanged(e, t.worldVersion(), false);
 }
 
 [[gnu::noinline]] void CollisionScene::syncChanged(Entry& e, std::uint64_t version,
@@ -629,6 +645,7 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     Collider& c = *e.collider;
     const Transform& t = *e.transform;
     WorldVolume& v = volumeOf(e);
+    const glm::vec3 was = v.center;
     unpark(e);
 
     // Most moves change the position alone: the volume then follows without being rebuilt.
@@ -657,24 +674,23 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     }
     if (!e.leaf && e.looseAt < 0) {
         insert(e, c);
-        e.lastCenter = v.center;
     } else {
-        follow(e, v);
+        follow(e, v, was);
         if (e.leaf) settle(e);  // the volume may have a new reach
     }
 }
 
-[[gnu::always_inline]] inline void CollisionScene::follow(Entry& e, const WorldVolume& v) {
+[[gnu::always_inline]] inline void CollisionScene::follow(Entry& e, const WorldVolume& v,
+                                                          glm::vec3 was) {
     // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only now
     // and then; a jump (a respawn) is not taken for a motion.
     if (e.leaf && !e.leaf->volume.Contain(boundsOf(v))) {
-        const glm::vec3 move = v.center - e.lastCenter;
+        const glm::vec3 move = v.center - was;
         if (deferLeaves_)
             leafMoves_.push_back({indexOf(e), move});
         else
             moveLeaf(e, move);
     }
-    e.lastCenter = v.center;
 }
 
 void CollisionScene::moveLeaf(Entry& e, glm::vec3 move) {

@@ -126,28 +126,28 @@ class CollisionScene {
     // transforms they name are fetched ahead rather than one after another. Tree leaves, parked
     // and loose lists name entries by index.
     struct Entry {
-        Collider* collider = nullptr;
-        ColliderProxy* proxy = nullptr;
+        // First what a step's walk reads of an entry that stood still or only moved.
         const Transform* transform = nullptr;
-        const GameObject* object = nullptr;
         std::uint64_t version = 0;  // the transform's world version last applied
         // The transform's world turn version the volume was built with.
         std::uint64_t turns = 0;
-        ColliderShape local;  // the fields the volume was built from
-        int bucket = -1;      // the layer whose trees hold the leaf
-        int parkedAt = -1;    // out of its tree, in the parked list of its bucket at this place
-        int looseAt = -1;     // a trigger kept out of trees, in its bucket's loose list here
-        bool trigger = false;
-        bool stale = true;    // rebuild the volume at the next sync, whatever it compares
-        bool changed = true;  // the collider's fields and trigger flag are to be read again
-        Fields fields = Fields::Virtual;
         btDbvtNode* leaf = nullptr;  // in the tree of its kind and bucket
+        int parkedAt = -1;    // out of its tree, in the parked list of its bucket at this place
+        bool changed = true;  // the collider's fields and trigger flag are to be read again
+        bool stale = true;    // rebuild the volume at the next sync, whatever it compares
+        bool trigger = false;
+        bool centred = true;      // local.center is the origin: the volume's centre is the object's
+        std::int8_t bucket = -1;  // the layer whose trees hold the leaf
+        Fields fields = Fields::Virtual;
         // The centres at which the volume surely lies inside its leaf's box, so that a step's
         // stay inside it reads no node (a centre outside is tested on the leaf's box itself).
         glm::vec3 stayLo{1};
         glm::vec3 stayHi{0};
-        bool centred = true;      // local.center is the origin: the volume's centre is the object's
-        glm::vec3 lastCenter{0};  // where the volume was at the previous change
+        int looseAt = -1;     // a trigger kept out of trees, in its bucket's loose list here
+        ColliderShape local;  // the fields the volume was built from
+        Collider* collider = nullptr;
+        ColliderProxy* proxy = nullptr;
+        const GameObject* object = nullptr;
     };
     struct Bucket {
         btDbvt solids;
@@ -156,17 +156,19 @@ class CollisionScene {
     void insert(Entry& e, Collider& c);
     void insertLeaf(Entry& e);  // into the tree of its kind and bucket
     void removeLeaf(Entry& e);
-    void sync(Entry& e, bool layersMoved = true);
-    // The rest of sync, for an entry that did more than stand still or move: `version` is its
-    // transform's world version.
+    // Brings one entry up to date in a step in which no layer changed; `v` is its volume.
+    void sync(Entry& e, WorldVolume& v);
+    // The rest of sync, for an entry that did more than stand still or move, and the whole of it
+    // when a layer changed or the entry is new: `version` is its transform's world version.
     void syncChanged(Entry& e, std::uint64_t version, bool layersMoved);
     static ColliderShape fieldsOf(const Entry& e);
     void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
     void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, bool trigger,
                  int bucket);
-    // After its volume moved: the leaf, if it outgrew its box, moves too (now, or after the walk).
-    void follow(Entry& e, const WorldVolume& v);
+    // After its volume moved from `was`: the leaf, if it outgrew its box, moves too (now, or after
+    // the walk).
+    void follow(Entry& e, const WorldVolume& v, glm::vec3 was);
     // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
     // else a new place in its tree.
     void moveLeaf(Entry& e, glm::vec3 move);
