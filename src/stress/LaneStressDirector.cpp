@@ -184,8 +184,13 @@ bool LaneStressDirector::NearestWalkers(glm::vec3 (&targets)[3]) {
     // The rest are measured against the bests. Most of a crowd is passed by on its reach alone,
     // in a loop of its own that keeps the bound in a register (a read may change it).
     const Seen* const end = seenAll + n;
+    const Seen* const lastFour = n >= 4 ? end - 3 : seenAll;  // a run of four starts below this
     for (const Seen* at = seenAll + i;; ++at) {
         const double pass = passBeyond;
+        // Four at a time while the least of their reaches is past the bound, then one by one.
+        while (at < lastFour &&
+               std::min({at[0].reach, at[1].reach, at[2].reach, at[3].reach}) > pass)
+            at += 4;
         while (at != end && at->reach > pass) ++at;
         if (at == end) break;
         // The walker is now within [its least z, at->z] on z, at at->x.
