@@ -501,17 +501,19 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
     // The walk's entries come in one after another, but the transforms they name lie apart:
     // asking for those a few entries ahead lets their loads overlap instead of waiting on each in
     // turn (the fields after the component's; a hint only: a line guessed wrong costs one
-    // needless fetch). Colliders and objects are read only after a change, so not asked for.
+    // needless fetch). The transform's address is read from an entry asked for as far ahead
+    // again, so that reading it does not wait either. Colliders and objects are read only after
+    // a change, so not asked for.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = entries_.size();
     // Leaves that outgrew their boxes move after the walk, all together.
     deferLeaves_ = true;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Entry& next = entries_[i + kAhead];
-            __builtin_prefetch(&next.stayLo);
-            __builtin_prefetch(&volumes_[i + kAhead]);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
+        if (i + 2 * kAhead < n) {  // the last few are in by then
+            __builtin_prefetch(&entries_[i + 2 * kAhead]);
+            __builtin_prefetch(&volumes_[i + 2 * kAhead]);
+            __builtin_prefetch(reinterpret_cast<const char*>(entries_[i + kAhead].transform) +
+                               sizeof(Component));
         }
         if (layersMoved)
             syncChanged(entries_[i], entries_[i].transform->worldVersion(), true);
@@ -520,7 +522,8 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
     }
     deferLeaves_ = false;
     // The leaves and their parents lie anywhere in memory: each is asked for a few moves ahead
-    // (the leaf first, its parent once the leaf has come in) rather than waited on in turn.
+    // (the leaf first, its parent once the leaf has come in) rather than waited on in turn, and
+    // only then is the volume tested against its leaf's box.
     const std::size_t m = leafMoves_.size();
     for (std::size_t k = 0; k < m; ++k) {
         if (k + 8 < m)
@@ -528,7 +531,8 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
         if (k + 4 < m)
             __builtin_prefetch(
                 entries_[static_cast<std::size_t>(leafMoves_[k + 4].entry)].leaf->parent);
-        moveLeaf(entries_[static_cast<std::size_t>(leafMoves_[k].entry)], leafMoves_[k].move);
+        Entry& e = entries_[static_cast<std::size_t>(leafMoves_[k].entry)];
+        if (!e.leaf->volume.Contain(boundsOf(volumeOf(e)))) moveLeaf(e, leafMoves_[k].move);
     }
     leafMoves_.clear();
 }
@@ -691,14 +695,14 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
 [[gnu::always_inline]] inline void CollisionScene::follow(Entry& e, const WorldVolume& v,
                                                           glm::vec3 was) {
     // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only now
-    // and then; a jump (a respawn) is not taken for a motion.
-    if (e.leaf && !e.leaf->volume.Contain(boundsOf(v))) {
-        const glm::vec3 move = v.center - was;
-        if (deferLeaves_)
-            leafMoves_.push_back({indexOf(e), move});
-        else
-            moveLeaf(e, move);
-    }
+    // and then; a jump (a respawn) is not taken for a motion. In the step's walk, whether the
+    // leaf's box still holds the volume is asked after the walk, with the leaf fetched ahead.
+    if (!e.leaf) return;
+    const glm::vec3 move = v.center - was;
+    if (deferLeaves_)
+        leafMoves_.push_back({indexOf(e), move});
+    else if (!e.leaf->volume.Contain(boundsOf(v)))
+        moveLeaf(e, move);
 }
 
 void CollisionScene::moveLeaf(Entry& e, glm::vec3 move) {

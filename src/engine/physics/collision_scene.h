@@ -219,7 +219,7 @@ class CollisionScene {
     std::uint64_t walkedSolids_ = ~0ull;        // until planned, every tree is kept up to date
     std::vector<const btDbvtNode*> walkStack_;  // reused by the tree walks
     std::vector<int> candidates_;               // likewise, by the queries
-    // Leaves to move once the step's walk is done, with the move each made.
+    // Leaves that may have to move once the step's walk is done, with the move each made.
     struct LeafMove {
         int entry;
         glm::vec3 move;
