@@ -35,9 +35,14 @@ class ValueTween : public Tween {
         resetIncrement();
     }
     void write(float e, int) override {
-        T v = Traits::mix(loopStart_, loopEnd_, e);
-        access_.set(snapping ? Traits::snap(v) : v);
+        const T v = Traits::mix(loopStart_, loopEnd_, e);
+        if (snapping)
+            writeSnapped(v);
+        else
+            access_.set(v);
     }
+    // Out of line: inlined, its call to round made every plain write keep a frame for `this`.
+    [[gnu::noinline]] void writeSnapped(const T& v) { access_.set(Traits::snap(v)); }
     void writeStart() override { access_.set(start_); }
     void advanceIncrement() override {
         const T change = Traits::sub(end_, start_);
