@@ -83,19 +83,6 @@ float Tween::step(float dt) {
     }
 }
 
-bool Tween::stepWithinLoopChecked(float dt) {
-    if (state_ != kStarted) return false;
-    if (delayTime_ < delay_ || duration_ < kInstant || targetGone()) return false;
-    const float time = loopTime_ + dt;
-    if (!(time < duration_)) return false;
-    loopTime_ = time;
-    const float f = time / duration_;
-    const bool steady = steadyOptions();
-    setState(kSteady, steady);
-    write(steady ? f : fractionAt(f, completedLoops_), completedLoops_);
-    return true;
-}
-
 void Tween::rewind() {
     if (killed()) return;
     if (started()) {

@@ -151,18 +151,32 @@ class Tween {
     // delay, not paused, its target alive, and still inside the loop it plays, so it only
     // writes. Does the same float operations in the same order as step() would, which it
     // leaves everything else to: answers false, having changed nothing, for any other case.
-    bool stepWithinLoop(float dt) {
-        if (state_ != (kStarted | kSteady)) return stepWithinLoopChecked(dt);
-        if (targetGone()) return false;
+    // Always inlined into the pool's walk: with both cases in it, GCC would keep it out of line
+    // and every walk step would pay a call.
+    [[gnu::always_inline]] bool stepWithinLoop(float dt) {
+        if (state_ == (kStarted | kSteady)) [[likely]] {
+            if (targetGone()) return false;
+            const float time = loopTime_ + dt;
+            if (!(time < duration_)) return false;
+            loopTime_ = time;
+            write(time / duration_, completedLoops_);  // see steadyOptions
+            return true;
+        }
+        // Not (yet) known to be steady: everything is checked.
+        if (state_ != kStarted) return false;
+        if (delayTime_ < delay_ || duration_ < kInstant || targetGone()) return false;
         const float time = loopTime_ + dt;
         if (!(time < duration_)) return false;
         loopTime_ = time;
-        write(time / duration_, completedLoops_);  // see steadyOptions
+        const float f = time / duration_;
+        if (steadyOptions()) {
+            setState(kSteady, true);
+            write(f, completedLoops_);
+        } else {
+            write(fractionAt(f, completedLoops_), completedLoops_);
+        }
         return true;
     }
-    // The same for a tween not (yet) known to be steady: checks everything first. Out of line,
-    // so that the steady step stays small enough to be inlined into the pool's walk.
-    bool stepWithinLoopChecked(float dt);
     // Past the delay, with the linear ease playing forwards: with a loop longer than an instant,
     // what lets the next step be a steady one. Time never goes below +0, so inside a loop the
     // time fraction lies in [0, 1], where that ease is the fraction itself (its clamp would

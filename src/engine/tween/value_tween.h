@@ -35,14 +35,13 @@ class ValueTween : public Tween {
         resetIncrement();
     }
     void write(float e, int) override {
-        const T v = Traits::mix(loopStart_, loopEnd_, e);
-        if (snapping)
-            writeSnapped(v);
-        else
-            access_.set(v);
+        if (snapping) return writeSnapped(e);
+        access_.set(Traits::mix(loopStart_, loopEnd_, e));
     }
     // Out of line: inlined, its call to round made every plain write keep a frame for `this`.
-    [[gnu::noinline]] void writeSnapped(const T& v) { access_.set(Traits::snap(v)); }
+    [[gnu::noinline]] void writeSnapped(float e) {
+        access_.set(Traits::snap(Traits::mix(loopStart_, loopEnd_, e)));
+    }
     void writeStart() override { access_.set(start_); }
     void advanceIncrement() override {
         const T change = Traits::sub(end_, start_);
