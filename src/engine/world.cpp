@@ -724,8 +724,16 @@ void World::callEachLive() {
             // call happens in it, so neither array can move under it.
             std::uint32_t* slots = list.data();
             const std::uint8_t* runnable = runnable_.data();
-            slots[kept++] = slot;
-            while (++i < n && !runnable[slots[i]]) slots[kept++] = slots[i];
+            if (kept == i) {
+                // Nothing has left the list in this pass yet (the usual case: an entry leaves
+                // once in its life), so the run stays where it stands.
+                while (++i < n && !runnable[slots[i]]) {
+                }
+                kept = i;
+            } else {
+                slots[kept++] = slot;
+                while (++i < n && !runnable[slots[i]]) slots[kept++] = slots[i];
+            }
             if (i == n) break;
             slot = slots[i];
         }
