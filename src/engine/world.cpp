@@ -123,6 +123,12 @@ void World::refreshActive(GameObject& o) {
     if (want == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = want;
     if (!building()) {
+        // A pooled object's components have gone cold while it slept, and each one's turn ends
+        // in a handler too long for the next one's load to start early: ask for them all now.
+        for (const auto& c : o.components_) {
+            __builtin_prefetch(c.get());
+            __builtin_prefetch(&c->live_);
+        }
         if (want) {
             for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
                 wakeComponent(*o.components_[i]);
