@@ -732,9 +732,13 @@ void World::callEachLive() {
             const std::uint8_t* runnable = runnable_.data();
             if (kept == i) {
                 // Nothing has left the list in this pass yet (the usual case: an entry leaves
-                // once in its life), so the run stays where it stands.
-                while (++i < n && !runnable[slots[i]]) {
-                }
+                // once in its life), so the run stays where it stands. A pool's sleepers come in
+                // long runs: four are looked at together while all four sleep.
+                ++i;
+                while (i + 4 <= n && !(runnable[slots[i]] | runnable[slots[i + 1]] |
+                                       runnable[slots[i + 2]] | runnable[slots[i + 3]]))
+                    i += 4;
+                while (i < n && !runnable[slots[i]]) ++i;
                 kept = i;
             } else {
                 slots[kept++] = slot;
