@@ -123,6 +123,12 @@ void World::refreshActive(GameObject& o) {
     if (want == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = want;
     if (!building()) {
+        // A pooled object's components have gone cold while it slept, and each one's turn ends
+        // in a handler too long for the next one's load to start early: ask for them all now.
+        for (const auto& c : o.components_) {
+            __builtin_prefetch(c.get());
+            __builtin_prefetch(&c->live_);
+        }
         if (want) {
             for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
                 wakeComponent(*o.components_[i]);
@@ -724,8 +730,20 @@ void World::callEachLive() {
             // call happens in it, so neither array can move under it.
             std::uint32_t* slots = list.data();
             const std::uint8_t* runnable = runnable_.data();
-            slots[kept++] = slot;
-            while (++i < n && !runnable[slots[i]]) slots[kept++] = slots[i];
+            if (kept == i) {
+                // Nothing has left the list in this pass yet (the usual case: an entry leaves
+                // once in its life), so the run stays where it stands. A pool's sleepers come in
+                // long runs: four are looked at together while all four sleep.
+                ++i;
+                while (i + 4 <= n && !(runnable[slots[i]] | runnable[slots[i + 1]] |
+                                       runnable[slots[i + 2]] | runnable[slots[i + 3]]))
+                    i += 4;
+                while (i < n && !runnable[slots[i]]) ++i;
+                kept = i;
+            } else {
+                slots[kept++] = slot;
+                while (++i < n && !runnable[slots[i]]) slots[kept++] = slots[i];
+            }
             if (i == n) break;
             slot = slots[i];
         }
