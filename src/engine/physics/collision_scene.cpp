@@ -508,17 +508,24 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
     const std::size_t n = entries_.size();
     // Leaves that outgrew their boxes move after the walk, all together.
     deferLeaves_ = true;
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto fetchAhead = [this, n](std::size_t i) {
         if (i + 2 * kAhead < n) {  // the last few are in by then
             __builtin_prefetch(&entries_[i + 2 * kAhead]);
             __builtin_prefetch(&volumes_[i + 2 * kAhead]);
             __builtin_prefetch(reinterpret_cast<const char*>(entries_[i + kAhead].transform) +
                                sizeof(Component));
         }
-        if (layersMoved)
+    };
+    if (layersMoved) {
+        for (std::size_t i = 0; i < n; ++i) {
+            fetchAhead(i);
             syncChanged(entries_[i], entries_[i].transform->worldVersion(), true);
-        else
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            fetchAhead(i);
             sync(i);
+        }
     }
     deferLeaves_ = false;
     // The leaves and their parents lie anywhere in memory: each is asked for a few moves ahead
