@@ -40,7 +40,8 @@ class LifeWatch {
     const Handled* target() const { return target_; }
     // The watched target has been destroyed (never for a watch of nothing). A watch of a live
     // target is linked into its list; the target unlinks them all as it goes.
-    bool gone() const { return target_ && !prevNext_; }
+    // (Asked in every tween step: the link comes first, as a live watch is told by it alone.)
+    bool gone() const { return !prevNext_ && target_; }
 
   private:
     friend class Handled;
