@@ -8,6 +8,13 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
+// Out of line and cold, so that the guard round every call holds nothing for it: the frame
+// calls' walk keeps its counters in registers across its calls.
+[[gnu::cold, gnu::noinline]] void logThrown(Log& log, const Component& c, const char* what,
+                                            const std::exception& e) {
+    log.errorf("{} in {}.{}: {}", "exception", c.gameObject().name(), what, e.what());
+}
+
 // A component's exception is the game's bug, not the frame's: log it and go on with the others,
 // as a player would rather see the game carry on.
 template <class F>
@@ -15,7 +22,7 @@ void guarded(Log& log, const Component& c, const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        log.errorf("{} in {}.{}: {}", "exception", c.gameObject().name(), what, e.what());
+        logThrown(log, c, what, e);
     }
 }
 }  // namespace
@@ -116,6 +123,12 @@ void World::refreshActive(GameObject& o) {
     if (want == o.activeInHierarchy_) return;
     o.activeInHierarchy_ = want;
     if (!building()) {
+        // A pooled object's components have gone cold while it slept, and each one's turn ends
+        // in a handler too long for the next one's load to start early: ask for them all now.
+        for (const auto& c : o.components_) {
+            __builtin_prefetch(c.get());
+            __builtin_prefetch(&c->live_);
+        }
         if (want) {
             for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i)
                 wakeComponent(*o.components_[i]);
@@ -597,7 +610,7 @@ void World::frame(float realDelta) {
 
     // Components created since the last pass start before their first Update.
     runPendingStarts();
-    callEachLive<&Component::Update, Component::kIdleUpdate>("Update", updaters_);
+    callEachLive<UpdateCall>();
 
     // Routines and delayed calls see this frame's Update results.
     routines_.resume(time_, log_);
@@ -609,7 +622,7 @@ void World::frame(float realDelta) {
     runSystem(FrameSlot::Animators, [&](System& s) { s.advance(dt, realDelta); });
 
     // LateUpdate: followers read final positions.
-    callEachLive<&Component::LateUpdate, Component::kIdleLateUpdate>("LateUpdate", lateUpdaters_);
+    callEachLive<LateUpdateCall>();
 
     // The late pass reads where everything ended up this frame.
     runSystem(FrameSlot::CameraRig, [&](System& s) { s.lateAdvance(dt, realDelta); });
@@ -677,8 +690,32 @@ void World::releaseSlots() {
     }
 }
 
-template <void (Component::*call)(), std::uint8_t idleBit>
-void World::callEachLive(const char* what, std::vector<std::uint32_t>& list) {
+// Each frame call's walk knows its call, list and name at compile time, so that it calls through
+// the virtual table directly and keeps none of them in a register across its calls.
+struct World::UpdateCall {
+    static constexpr auto call = &Component::Update;
+    static constexpr std::uint8_t idleBit = Component::kIdleUpdate;
+    static constexpr auto list = &World::updaters_;
+    static constexpr const char* name = "Update";
+};
+struct World::FixedUpdateCall {
+    static constexpr auto call = &Component::FixedUpdate;
+    static constexpr std::uint8_t idleBit = Component::kIdleFixedUpdate;
+    static constexpr auto list = &World::fixedUpdaters_;
+    static constexpr const char* name = "FixedUpdate";
+};
+struct World::LateUpdateCall {
+    static constexpr auto call = &Component::LateUpdate;
+    static constexpr std::uint8_t idleBit = Component::kIdleLateUpdate;
+    static constexpr auto list = &World::lateUpdaters_;
+    static constexpr const char* name = "LateUpdate";
+};
+
+template <class Call>
+void World::callEachLive() {
+    constexpr auto call = Call::call;
+    constexpr std::uint8_t idleBit = Call::idleBit;
+    std::vector<std::uint32_t>& list = this->*Call::list;
     // Components added during the pass wait for the next one. The list is compacted as it is
     // walked: a call may append to it (so indices, not iterators), never shorten it, since
     // destructions wait for the end of the frame. The runnable flag is read at each entry's
@@ -686,16 +723,30 @@ void World::callEachLive(const char* what, std::vector<std::uint32_t>& list) {
     // call can show that it is not overridden, so one that did not run keeps its place.
     const std::size_t n = list.size();
     std::size_t kept = 0;
-    std::size_t i = 0;
-    while (i < n) {
-        // The run of entries that cannot be called is walked through plain pointers: no call
-        // happens in it, so neither array can move under it.
-        {
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t slot = list[i];
+        if (!runnable_[slot]) {
+            // The run of entries that cannot be called is walked through plain pointers: no
+            // call happens in it, so neither array can move under it.
             std::uint32_t* slots = list.data();
             const std::uint8_t* runnable = runnable_.data();
-            while (i < n && !runnable[slots[i]]) slots[kept++] = slots[i++];
+            if (kept == i) {
+                // Nothing has left the list in this pass yet (the usual case: an entry leaves
+                // once in its life), so the run stays where it stands. A pool's sleepers come in
+                // long runs: four are looked at together while all four sleep.
+                ++i;
+                while (i + 4 <= n && !(runnable[slots[i]] | runnable[slots[i + 1]] |
+                                       runnable[slots[i + 2]] | runnable[slots[i + 3]]))
+                    i += 4;
+                while (i < n && !runnable[slots[i]]) ++i;
+                kept = i;
+            } else {
+                slots[kept++] = slot;
+                while (++i < n && !runnable[slots[i]]) slots[kept++] = slots[i];
+            }
+            if (i == n) break;
+            slot = slots[i];
         }
-        if (i == n) break;
         // A crowd of scripts lies all over the heap: the component a few entries on is asked
         // for now (its table pointer and the fields after the base), so that it has come in by
         // its turn.
@@ -705,8 +756,8 @@ void World::callEachLive(const char* what, std::vector<std::uint32_t>& list) {
             __builtin_prefetch(next);
             __builtin_prefetch(next + sizeof(Component));
         }
-        Component* c = slotted_[list[i++]];
-        guarded(log_, *c, what, [c] { (c->*call)(); });
+        Component* c = slotted_[slot];
+        guarded(log_, *c, Call::name, [c] { (c->*call)(); });
         // The component's own slot (which only the end of the frame changes) stands for the
         // entry afterwards, so the pass keeps fewer values alive across each call.
         if (!(c->idleCalls_ & idleBit)) list[kept++] = c->slot_;
@@ -722,8 +773,7 @@ void World::runFixedStep() {
     time_.deltaTime = Time::kFixedDelta;
     time_.fixedTime += Time::kFixedDelta;
     runPendingStarts();
-    callEachLive<&Component::FixedUpdate, Component::kIdleFixedUpdate>("FixedUpdate",
-                                                                       fixedUpdaters_);
+    callEachLive<FixedUpdateCall>();
     // Physics-step tweens move what this step's contacts must see.
     runSystem(FrameSlot::Tweens, [](System& s) { s.beforePhysics(Time::kFixedDelta); });
     runSystem(FrameSlot::Physics, [](System& s) { s.physicsStep(Time::kFixedDelta); });

@@ -239,15 +239,17 @@ class World {
     void runPhysicsSteps();
     void runFixedStep();
     void runDelayedCalls();
-    // Calls `call` on every live, started component of `list` that existed when the pass began,
-    // in creation order; an exception is logged against the component and the pass goes on.
-    // Components found not to override the call (`idleBit`) leave the list as it is walked.
     void track(Component* c);  // a new live-world component joins the store and the call lists
-    // The call and its bit are template arguments so that each pass calls through the virtual
-    // table directly, not through a member pointer held across every call.
-    template <void (Component::*call)(), std::uint8_t idleBit>
-    void callEachLive(const char* what, std::vector<std::uint32_t>& list);
-    void releaseSlots();  // frees the slots of the components about to leave the store
+    void releaseSlots();       // frees the slots of the components about to leave the store
+    // Calls the frame call `Call` names (Update, FixedUpdate or LateUpdate) on every live,
+    // started component of its list that existed when the pass began, in creation order; an
+    // exception is logged against the component and the pass goes on. Components found not to
+    // override the call leave the list as it is walked.
+    struct UpdateCall;
+    struct FixedUpdateCall;
+    struct LateUpdateCall;
+    template <class Call>
+    void callEachLive();
     // Runs `hook` on the system in `slot`, if the world has one.
     template <class F>
     void runSystem(FrameSlot slot, F&& hook) {

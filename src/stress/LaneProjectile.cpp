@@ -35,8 +35,11 @@ void LaneProjectile::End() {
 
 void LaneProjectile::FixedUpdate() {
     if (!live_) return;
-    const glm::vec3 p = transform().position();
-    if (++age_ > kLifeSteps || p.z > kFarZ || std::abs(p.x) > kFarX) {
+    // The two coordinates asked for one by one: a copy of the whole place went through the
+    // stack twice on its way to these two compares.
+    const engine::Transform& t = transform();
+    const float x = t.position().x, z = t.position().z;
+    if (++age_ > kLifeSteps || z > kFarZ || std::abs(x) > kFarX) {
         End();
         return;
     }

@@ -160,37 +160,49 @@ bool LaneStressDirector::NearestWalkers(glm::vec3 (&targets)[3]) {
     float worst = 0;  // the largest of bestD2
     // Reach past which a walker is farther beyond the line than every best so far.
     double passBeyond = 0;
-    bool found = false;
     Seen* seenAll = seen_.data();
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Seen& seen = seenAll[i];
-        if (found) {
-            if (seen.reach > passBeyond) continue;
-            // The walker is now within [its least z, seen.z] on z, at seen.x.
-            const float dz =
-                std::max({0.f, static_cast<float>(seen.reach - base), kSoldierZ - seen.z});
-            const float dz2 = dz * dz;
-            if (dz2 > worst) continue;
-            bool mayBeat = false;
-            for (int j = 0; j < 3 && !mayBeat; ++j) {
-                const float dx = seen.x - kSoldiers[j].x;
-                mayBeat = dx * dx + dz2 <= bestD2[j];
-            }
-            if (!mayBeat) continue;
-        }
+    // Reads where walker i is now and keeps it for each soldier it is nearer than the best so
+    // far (every soldier, for the first read); false when the walker is gone.
+    auto read = [&](std::size_t i, bool first) {
         const engine::Transform* t = live_[i].at.get();
-        if (!t) continue;
+        if (!t) return false;
         const glm::vec3 p = t->position();
-        seen = seenNow(p);
+        seenAll[i] = seenNow(p);
         for (int j = 0; j < 3; ++j) {
             const glm::vec3 d = p - kSoldiers[j];
             const float d2 = glm::dot(d, d);
-            if (!found || d2 < bestD2[j]) bestD2[j] = d2, targets[j] = p;
+            if (first || d2 < bestD2[j]) bestD2[j] = d2, targets[j] = p;
         }
         worst = std::max({bestD2[0], bestD2[1], bestD2[2]});
         passBeyond = base + std::sqrt(static_cast<double>(worst));
-        found = true;
+        return true;
+    };
+    const std::size_t n = live_.size();
+    std::size_t i = 0;
+    bool found = false;
+    while (!found && i < n) found = read(i++, true);
+    // The rest are measured against the bests. Most of a crowd is passed by on its reach alone,
+    // in a loop of its own that keeps the bound in a register (a read may change it).
+    const Seen* const end = seenAll + n;
+    const Seen* const lastFour = n >= 4 ? end - 3 : seenAll;  // a run of four starts below this
+    for (const Seen* at = seenAll + i;; ++at) {
+        const double pass = passBeyond;
+        // Four at a time while the least of their reaches is past the bound, then one by one.
+        while (at < lastFour &&
+               std::min({at[0].reach, at[1].reach, at[2].reach, at[3].reach}) > pass)
+            at += 4;
+        while (at != end && at->reach > pass) ++at;
+        if (at == end) break;
+        // The walker is now within [its least z, at->z] on z, at at->x.
+        const float dz = std::max({0.f, static_cast<float>(at->reach - base), kSoldierZ - at->z});
+        const float dz2 = dz * dz;
+        bool mayBeat = false;
+        if (dz2 <= worst)
+            for (int j = 0; j < 3 && !mayBeat; ++j) {
+                const float dx = at->x - kSoldiers[j].x;
+                mayBeat = dx * dx + dz2 <= bestD2[j];
+            }
+        if (mayBeat) read(static_cast<std::size_t>(at - seenAll), false);
     }
     return found;
 }

@@ -2,6 +2,8 @@
 // and whatever else the component overrides or inherits.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/probe.h"
 
 using engine::Component;
@@ -73,4 +75,27 @@ TEST(FrameCalls, ComponentAddedDuringPassIsCalledFromTheNextFrame) {
     EXPECT_EQ(spawnedN.update, 0);
     w.frame(0.02f);
     EXPECT_EQ(spawnedN.update, 64);
+}
+
+TEST(FrameCalls, AWakeComponentAmongRunsOfSleepersIsCalledWhereverItStands) {
+    for (int sleepers = 1; sleepers <= 9; ++sleepers) {
+        for (int at = 0; at <= sleepers; ++at) {
+            World w(quietWorld());
+            Counts asleep, awake;
+            std::vector<Component*> later;
+            for (int k = 0; k <= sleepers; ++k) {
+                auto& u = w.createObject("O").addComponent<Updater>();
+                u.n = k == at ? &awake : &asleep;
+                if (k != at) {
+                    u.setEnabled(false);
+                    later.push_back(&u);
+                }
+            }
+            for (int f = 0; f < 3; ++f) w.frame(0.02f);
+            for (Component* c : later) c->setEnabled(true);
+            w.frame(0.02f);
+            EXPECT_EQ(awake.update, 4) << sleepers << " sleepers, awake one at " << at;
+            EXPECT_EQ(asleep.update, sleepers) << sleepers << " sleepers, awake one at " << at;
+        }
+    }
 }

@@ -216,9 +216,9 @@ void place(WorldVolume& v, ColliderProxy& p, const ColliderShape& s, const Trans
     v.center = finite(center) ? center : glm::vec3(0);
 }
 
-// The pair test of two entries, given by index.
-template <class Entry>
-bool touching(const Entry* entries, const WorldVolume* volumes, int x, int y) {
+// The pair test of two entries, given by index, with their registrations.
+template <class Registration>
+bool touching(const Registration* entries, const WorldVolume* volumes, int x, int y) {
     const WorldVolume& a = volumes[x];
     const WorldVolume& b = volumes[y];
     if (!boundsOverlap(a.lo(), a.hi(), b.lo(), b.hi())) return false;
@@ -254,7 +254,6 @@ bool refitInPlace(btDbvtNode* leaf, const btDbvtVolume& box) {
 }
 
 // Tree leaves name their entries by index.
-template <class Entry>
 struct Gather final : btDbvt::ICollide {
     std::vector<int>& out;
     explicit Gather(std::vector<int>& o) : out(o) {}
@@ -262,12 +261,12 @@ struct Gather final : btDbvt::ICollide {
 };
 
 // Tests each pair of leaves the tree walk meets, keeping those that touch.
-template <class Entry>
+template <class Registration>
 struct PairGather : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
-    const Entry* entries;
+    const Registration* entries;
     const WorldVolume* volumes;
-    PairGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e,
+    PairGather(std::vector<std::pair<Collider*, Collider*>>& o, const Registration* e,
                const WorldVolume* v)
         : out(o), entries(e), volumes(v) {}
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
@@ -278,13 +277,13 @@ struct PairGather : btDbvt::ICollide {
 };
 
 // Tests one trigger against each solid leaf its box meets, the solid first as in the tree walk.
-template <class Entry>
+template <class Registration>
 struct TriggerGather final : btDbvt::ICollide {
     std::vector<std::pair<Collider*, Collider*>>& out;
-    const Entry* entries;
+    const Registration* entries;
     const WorldVolume* volumes;
     int trigger = -1;
-    TriggerGather(std::vector<std::pair<Collider*, Collider*>>& o, const Entry* e,
+    TriggerGather(std::vector<std::pair<Collider*, Collider*>>& o, const Registration* e,
                   const WorldVolume* v)
         : out(o), entries(e), volumes(v) {}
     void Process(const btDbvtNode* leaf) override {
@@ -320,32 +319,33 @@ void CollisionScene::add(Collider& c) {
     p.owner = &c;
     p.entry = static_cast<int>(entries_.size());
     Entry& e = entries_.emplace_back();
+    Registration& r = registrations_.emplace_back();
     volumes_.emplace_back();
     // The reorder's keys grow with the walk, now, rather than at the next reorder: that step
     // may come in a frame that makes nothing.
     if (reorder_.capacity() < entries_.capacity()) reorder_.reserve(entries_.capacity());
-    e.collider = &c;
-    e.proxy = &p;
+    r.collider = &c;
+    r.proxy = &p;
+    r.object = &c.gameObject();
     e.transform = p.transform;
-    e.object = &c.gameObject();
     if (typeid(c) == typeid(SphereCollider))
-        e.fields = Fields::Sphere;
+        r.fields = Fields::Sphere;
     else if (typeid(c) == typeid(CapsuleCollider))
-        e.fields = Fields::Capsule;
+        r.fields = Fields::Capsule;
     else if (typeid(c) == typeid(BoxCollider))
-        e.fields = Fields::Box;
+        r.fields = Fields::Box;
     syncChanged(e, e.transform->worldVersion(), true);
 }
 
 void CollisionScene::renumber(std::size_t i) {
     Entry& e = entries_[i];
     const int at = static_cast<int>(i);
-    e.proxy->entry = at;
+    registrations_[i].proxy->entry = at;
     if (e.leaf) e.leaf->dataAsInt = at;
-    if (e.parkedAt >= 0)
-        parked_[static_cast<std::size_t>(e.bucket)][static_cast<std::size_t>(e.parkedAt)] = at;
-    if (e.looseAt >= 0)
-        loose_[static_cast<std::size_t>(e.bucket)][static_cast<std::size_t>(e.looseAt)] = at;
+    if (e.listAt >= 0) {
+        auto& lists = e.trigger ? loose_ : parked_;
+        lists[static_cast<std::size_t>(e.bucket)][static_cast<std::size_t>(e.listAt)] = at;
+    }
 }
 
 void CollisionScene::reorder() {
@@ -355,7 +355,7 @@ void CollisionScene::reorder() {
     // would reach into two entries far apart.
     bool inOrder = true;
     for (std::size_t i = 0; i < n; ++i) {
-        reorder_[i] = {entries_[i].collider, static_cast<int>(i)};
+        reorder_[i] = {registrations_[i].collider, static_cast<int>(i)};
         if (i > 0 && std::less<>()(reorder_[i].collider, reorder_[i - 1].collider)) inOrder = false;
     }
     if (inOrder) return;
@@ -372,6 +372,7 @@ void CollisionScene::reorder() {
             continue;
         }
         const Entry entry = entries_[k];
+        const Registration registration = registrations_[k];
         const WorldVolume volume = volumes_[k];
         std::size_t to = k;
         for (;;) {
@@ -379,11 +380,13 @@ void CollisionScene::reorder() {
             reorder_[to].from = -1;
             if (from == k) {
                 entries_[to] = entry;
+                registrations_[to] = registration;
                 volumes_[to] = volume;
                 renumber(to);
                 break;
             }
             entries_[to] = entries_[from];
+            registrations_[to] = registrations_[from];
             volumes_[to] = volumes_[from];
             renumber(to);
             to = from;
@@ -398,7 +401,7 @@ btDbvt& CollisionScene::treeOf(const Entry& e) {
 
 void CollisionScene::insert(Entry& e, Collider& c) {
     e.trigger = c.isTrigger();
-    e.bucket = bucketOf(c.gameObject().layer());
+    e.bucket = static_cast<std::int8_t>(bucketOf(c.gameObject().layer()));
     if (e.trigger && !((treedTriggers_ >> e.bucket) & 1u)) return makeLoose(e);
     insertLeaf(e);
 }
@@ -427,10 +430,12 @@ void CollisionScene::remove(Collider& c) {
     removeLeaf(e);
     if (at + 1 != entries_.size()) {
         e = entries_.back();
+        registrations_[at] = registrations_.back();
         volumes_[at] = volumes_.back();
         renumber(at);
     }
     entries_.pop_back();
+    registrations_.pop_back();
     volumes_.pop_back();
     p.entry = -1;
 }
@@ -476,13 +481,13 @@ void CollisionScene::settleTriggerTrees(const Sees& sees) {
 
 void CollisionScene::makeLoose(Entry& e) {
     auto& list = loose_[static_cast<std::size_t>(e.bucket)];
-    e.looseAt = static_cast<int>(list.size());
+    e.listAt = static_cast<int>(list.size());
     list.push_back(indexOf(e));
 }
 
 void CollisionScene::unloose(Entry& e) {
-    if (e.looseAt >= 0)
-        leaveList(loose_[static_cast<std::size_t>(e.bucket)], entries_, e.looseAt, &Entry::looseAt);
+    if (loose(e))
+        leaveList(loose_[static_cast<std::size_t>(e.bucket)], entries_, e.listAt, &Entry::listAt);
 }
 
 void CollisionScene::changed(Collider& c) {
@@ -496,27 +501,29 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
     // The walk's entries come in one after another, but the transforms they name lie apart:
     // asking for those a few entries ahead lets their loads overlap instead of waiting on each in
     // turn (the fields after the component's; a hint only: a line guessed wrong costs one
-    // needless fetch). Colliders and objects are read only after a change, so not asked for.
+    // needless fetch). The transform's address is read from an entry asked for as far ahead
+    // again, so that reading it does not wait either. Colliders and objects are read only after
+    // a change, so not asked for.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = entries_.size();
     // Leaves that outgrew their boxes move after the walk, all together.
     deferLeaves_ = true;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Entry& next = entries_[i + kAhead];
-            __builtin_prefetch(&next.stayLo);
-            __builtin_prefetch(&volumes_[i + kAhead]);
-            __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Component));
+        if (i + 2 * kAhead < n) {  // the last few are in by then
+            __builtin_prefetch(&entries_[i + 2 * kAhead]);
+            __builtin_prefetch(&volumes_[i + 2 * kAhead]);
+            __builtin_prefetch(reinterpret_cast<const char*>(entries_[i + kAhead].transform) +
+                               sizeof(Component));
         }
-        Entry& e = entries_[i];
         if (layersMoved)
-            syncChanged(e, e.transform->worldVersion(), true);
+            syncChanged(entries_[i], entries_[i].transform->worldVersion(), true);
         else
-            sync(e, volumes_[i]);
+            sync(i);
     }
     deferLeaves_ = false;
     // The leaves and their parents lie anywhere in memory: each is asked for a few moves ahead
-    // (the leaf first, its parent once the leaf has come in) rather than waited on in turn.
+    // (the leaf first, its parent once the leaf has come in) rather than waited on in turn, and
+    // only then is the volume tested against its leaf's box.
     const std::size_t m = leafMoves_.size();
     for (std::size_t k = 0; k < m; ++k) {
         if (k + 8 < m)
@@ -524,14 +531,15 @@ void CollisionScene::syncAll(std::uint64_t layerChanges) {
         if (k + 4 < m)
             __builtin_prefetch(
                 entries_[static_cast<std::size_t>(leafMoves_[k + 4].entry)].leaf->parent);
-        moveLeaf(entries_[static_cast<std::size_t>(leafMoves_[k].entry)], leafMoves_[k].move);
+        Entry& e = entries_[static_cast<std::size_t>(leafMoves_[k].entry)];
+        if (!e.leaf->volume.Contain(boundsOf(volumeOf(e)))) moveLeaf(e, leafMoves_[k].move);
     }
     leafMoves_.clear();
 }
 
-ColliderShape CollisionScene::fieldsOf(const Entry& e) {
-    const Collider& c = *e.collider;
-    switch (e.fields) {
+ColliderShape CollisionScene::fieldsOf(const Registration& r) {
+    const Collider& c = *r.collider;
+    switch (r.fields) {
         case Fields::Sphere:
             return static_cast<const SphereCollider&>(c).SphereCollider::shape();
         case Fields::Capsule:
@@ -546,14 +554,15 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
 
 // Kept small enough to sit inside the walk of syncAll: nearly every call ends here. For a step in
 // which no layer changed; `v` is the entry's volume.
-[[gnu::always_inline]] inline void CollisionScene::sync(Entry& e, WorldVolume& v) {
+[[gnu::always_inline]] inline void CollisionScene::sync(std::size_t i) {
+    Entry& e = entries_[i];
     const Transform& t = *e.transform;
     if (!e.changed) {
         // A solid kept out of a tree nobody reads: where it is does not matter until a walk or a
         // query reads that tree, and catching up then reads it afresh.
-        if (e.parkedAt >= 0) {
+        if (parked(e)) {
             if (!walked(e.bucket)) return;
-        } else if (!e.stale && (e.leaf || e.looseAt >= 0) && (e.trigger || walked(e.bucket))) {
+        } else if (!e.stale && (e.leaf || e.listAt >= 0) && (e.trigger || walked(e.bucket))) {
             // The step's usual case, a walker or a shot in its tree or kept loose, still looked
             // at: it stood still, or it moved without turning and its volume and leaf follow, as
             // syncNow would make them.
@@ -561,11 +570,13 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
             if (version == e.version) return;
             if (t.worldTurnVersion() == e.turns) {
                 e.version = version;
-                const glm::vec3 c = movedCenter(e.centred, e.local, t);
+                const glm::vec3 c =
+                    e.centred ? t.position() : t.transformPoint(registrations_[i].local.center);
                 // A centre inside the stay box is within float's range: the box is empty for
                 // figures past it, and no comparison holds for a NaN.
                 const bool stays = c.x >= e.stayLo.x && c.y >= e.stayLo.y && c.z >= e.stayLo.z &&
                                    c.x <= e.stayHi.x && c.y <= e.stayHi.y && c.z <= e.stayHi.z;
+                WorldVolume& v = volumes_[i];
                 const glm::vec3 was = v.center;
                 if (stays) {
                     v.center = c;
@@ -582,15 +593,16 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
 
 [[gnu::noinline]] void CollisionScene::syncChanged(Entry& e, std::uint64_t version,
                                                    bool layersMoved) {
-    const bool held = e.leaf || e.parkedAt >= 0 || e.looseAt >= 0;
+    Registration& r = registrationOf(e);
+    const bool held = e.leaf || e.listAt >= 0;
     // The collider's fields are read only once it told of a change, its object's layer only
     // once some layer changed: what the entry holds is what they were.
     const bool fresh = e.changed;
-    const ColliderShape local = fresh ? fieldsOf(e) : e.local;
-    const bool trigger = fresh ? e.collider->isTrigger() : e.trigger;
-    const int bucket = held && !layersMoved ? e.bucket : bucketOf(e.object->layer());
+    const ColliderShape local = fresh ? fieldsOf(r) : r.local;
+    const bool trigger = fresh ? r.collider->isTrigger() : static_cast<bool>(e.trigger);
+    const int bucket = held && !layersMoved ? e.bucket : bucketOf(r.object->layer());
     if (held && !e.stale && trigger == e.trigger && bucket == e.bucket && version == e.version &&
-        (!fresh || local == e.local)) {
+        (!fresh || local == r.local)) {
         e.changed = false;
         return;
     }
@@ -600,12 +612,12 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
     if (!trigger && !walked(bucket)) {
         if (fresh) {
             // Kept as what to build the volume from when the tree is read again.
-            e.local = local;
+            r.local = local;
             e.centred = local.center == glm::vec3(0);
             e.stale = true;
             e.changed = false;
         }
-        if (!(e.parkedAt >= 0 && e.bucket == bucket)) park(e, bucket);  // else it stays as is
+        if (!(parked(e) && e.bucket == bucket)) park(e, bucket);  // else it stays as is
         return;
     }
     syncNow(e, version, local, trigger, bucket);
@@ -614,19 +626,18 @@ ColliderShape CollisionScene::fieldsOf(const Entry& e) {
 void CollisionScene::park(Entry& e, int bucket) {
     removeLeaf(e);
     unloose(e);
-    if (e.parkedAt >= 0 && e.bucket != bucket) unpark(e);
+    if (parked(e) && e.bucket != bucket) unpark(e);
     e.trigger = false;
-    e.bucket = bucket;
-    if (e.parkedAt >= 0) return;
+    e.bucket = static_cast<std::int8_t>(bucket);
+    if (parked(e)) return;
     auto& list = parked_[static_cast<std::size_t>(bucket)];
-    e.parkedAt = static_cast<int>(list.size());
+    e.listAt = static_cast<int>(list.size());
     list.push_back(indexOf(e));
 }
 
 void CollisionScene::unpark(Entry& e) {
-    if (e.parkedAt >= 0)
-        leaveList(parked_[static_cast<std::size_t>(e.bucket)], entries_, e.parkedAt,
-                  &Entry::parkedAt);
+    if (parked(e))
+        leaveList(parked_[static_cast<std::size_t>(e.bucket)], entries_, e.listAt, &Entry::listAt);
 }
 
 void CollisionScene::catchUp(int bucket) {
@@ -636,13 +647,14 @@ void CollisionScene::catchUp(int bucket) {
 }
 
 void CollisionScene::syncNow(Entry& e) {
-    syncNow(e, e.transform->worldVersion(), fieldsOf(e), e.collider->isTrigger(),
-            bucketOf(e.object->layer()));
+    const Registration& r = registrationOf(e);
+    syncNow(e, e.transform->worldVersion(), fieldsOf(r), r.collider->isTrigger(),
+            bucketOf(r.object->layer()));
 }
 
 void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShape& local,
                              bool trigger, int bucket) {
-    Collider& c = *e.collider;
+    Registration& r = registrationOf(e);
     const Transform& t = *e.transform;
     WorldVolume& v = volumeOf(e);
     const glm::vec3 was = v.center;
@@ -650,15 +662,15 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
 
     // Most moves change the position alone: the volume then follows without being rebuilt.
     const std::uint64_t turns = t.worldTurnVersion();
-    if (!e.stale && turns == e.turns && local == e.local) {
+    if (!e.stale && turns == e.turns && local == r.local) {
         shift(v, e.centred, local, t);
     } else {
-        ColliderProxy& p = *e.proxy;
+        ColliderProxy& p = *r.proxy;
         const glm::vec3 scale = t.lossyScale();
         const bool rebuild = !p.shape || !(local == p.local) || scale != p.scale;
         p.local = local;
         p.scale = scale;
-        e.local = local;
+        r.local = local;
         e.centred = local.center == glm::vec3(0);
         e.turns = turns;
         place(v, p, local, t, rebuild);
@@ -668,12 +680,12 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
     e.changed = false;
 
     // A collider that turned trigger or changed layer moves to the trees it now belongs in.
-    if ((e.leaf || e.looseAt >= 0) && (trigger != e.trigger || bucket != e.bucket)) {
+    if ((e.leaf || loose(e)) && (trigger != e.trigger || bucket != e.bucket)) {
         removeLeaf(e);
         unloose(e);
     }
-    if (!e.leaf && e.looseAt < 0) {
-        insert(e, c);
+    if (!e.leaf && !loose(e)) {
+        insert(e, *r.collider);
     } else {
         follow(e, v, was);
         if (e.leaf) settle(e);  // the volume may have a new reach
@@ -683,14 +695,14 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
 [[gnu::always_inline]] inline void CollisionScene::follow(Entry& e, const WorldVolume& v,
                                                           glm::vec3 was) {
     // Leaves reach ahead by the last move, so that a steady mover re-enters its tree only now
-    // and then; a jump (a respawn) is not taken for a motion.
-    if (e.leaf && !e.leaf->volume.Contain(boundsOf(v))) {
-        const glm::vec3 move = v.center - was;
-        if (deferLeaves_)
-            leafMoves_.push_back({indexOf(e), move});
-        else
-            moveLeaf(e, move);
-    }
+    // and then; a jump (a respawn) is not taken for a motion. In the step's walk, whether the
+    // leaf's box still holds the volume is asked after the walk, with the leaf fetched ahead.
+    if (!e.leaf) return;
+    const glm::vec3 move = v.center - was;
+    if (deferLeaves_)
+        leafMoves_.push_back({indexOf(e), move});
+    else if (!e.leaf->volume.Contain(boundsOf(v)))
+        moveLeaf(e, move);
 }
 
 void CollisionScene::moveLeaf(Entry& e, glm::vec3 move) {
@@ -748,7 +760,7 @@ void CollisionScene::walkTree(const btDbvtNode* root, const btDbvtVolume& box, V
 
 void CollisionScene::query(const btDbvt& tree, const glm::vec3& lo, const glm::vec3& hi) {
     candidates_.clear();
-    Gather<Entry> gather(candidates_);
+    Gather gather(candidates_);
     if (tree.m_root) walkTree(tree.m_root, btDbvtVolume::FromMM(bt(lo), bt(hi)), gather);
 }
 
@@ -768,8 +780,8 @@ void CollisionScene::detect(const Sees& sees, std::vector<std::pair<Collider*, C
     // the other tree from its root every time. Triggers against triggers: each pair of buckets
     // once, the bucket with itself included. (Catching up adds no entry: the walks below may
     // hold on to the array.)
-    PairGather<Entry> gather(out, entries_.data(), volumes_.data());
-    TriggerGather<Entry> each(out, entries_.data(), volumes_.data());
+    PairGather<Registration> gather(out, registrations_.data(), volumes_.data());
+    TriggerGather<Registration> each(out, registrations_.data(), volumes_.data());
     for (int a = 0; a < kBuckets; ++a) {
         const auto& loose = loose_[static_cast<std::size_t>(a)];
         if (loose.empty()) continue;
@@ -812,10 +824,10 @@ void CollisionScene::overlapSphere(const glm::vec3& center, float radius, bool t
     const glm::vec3 lo = center - glm::vec3(radius), hi = center + glm::vec3(radius);
     auto test = [&](int i) {
         const WorldVolume& v = volumes_[static_cast<std::size_t>(i)];
-        const Entry& e = entries_[static_cast<std::size_t>(i)];
+        const Registration& r = registrations_[static_cast<std::size_t>(i)];
         if (boundsOverlap(lo, hi, v.lo(), v.hi()) &&
-            touchingSphere(center, radius, v, [&]() -> const ColliderProxy& { return *e.proxy; }))
-            out.push_back(e.collider);
+            touchingSphere(center, radius, v, [&]() -> const ColliderProxy& { return *r.proxy; }))
+            out.push_back(r.collider);
     };
     for (int b = 0; b < kBuckets; ++b) catchUp(b);
     for (std::size_t b = 0; b < buckets_.size(); ++b) {

@@ -121,34 +121,42 @@ class CollisionScene {
     // Where a collider's fields are read from: told apart once, so that the walk reads the
     // fields of the kinds it knows without going through the collider's virtual table.
     enum class Fields : std::uint8_t { Virtual, Sphere, Capsule, Box };
-    // One registered collider as the per-step walk reads and writes it, in one array walked in
-    // order (its volume at the same index in another): the entries come in side by side, and the
-    // transforms they name are fetched ahead rather than one after another. Tree leaves, parked
-    // and loose lists name entries by index.
-    struct Entry {
-        // First what a step's walk reads of an entry that stood still or only moved.
+    // One registered collider as the per-step walk reads and writes it, one line of 64 bytes in
+    // an array walked in order: the entries come in side by side, and the transforms they name
+    // are fetched ahead rather than one after another. At a few thousand colliders the walk is
+    // bound by the bytes it reads, so what only a change needs is kept apart, in a registration
+    // at the same index (and the volume in a third array). Tree leaves, parked and loose lists
+    // name entries by index.
+    struct alignas(64) Entry {
         const Transform* transform = nullptr;
         std::uint64_t version = 0;  // the transform's world version last applied
         // The transform's world turn version the volume was built with.
         std::uint64_t turns = 0;
         btDbvtNode* leaf = nullptr;  // in the tree of its kind and bucket
-        int parkedAt = -1;    // out of its tree, in the parked list of its bucket at this place
-        bool changed = true;  // the collider's fields and trigger flag are to be read again
-        bool stale = true;    // rebuild the volume at the next sync, whatever it compares
-        bool trigger = false;
-        bool centred = true;      // local.center is the origin: the volume's centre is the object's
-        std::int8_t bucket = -1;  // the layer whose trees hold the leaf
-        Fields fields = Fields::Virtual;
         // The centres at which the volume surely lies inside its leaf's box, so that a step's
         // stay inside it reads no node (a centre outside is tested on the leaf's box itself).
         glm::vec3 stayLo{1};
         glm::vec3 stayHi{0};
-        int looseAt = -1;     // a trigger kept out of trees, in its bucket's loose list here
-        ColliderShape local;  // the fields the volume was built from
+        // Out of its tree: its place in its bucket's parked list (a solid) or loose list (a
+        // trigger, kept out of trees).
+        int listAt = -1;
+        std::int8_t bucket = -1;  // the layer whose trees or lists hold it
+        bool changed : 1 = true;  // the collider's fields and trigger flag are to be read again
+        bool stale : 1 = true;    // rebuild the volume at the next sync, whatever it compares
+        bool trigger : 1 = false;
+        bool centred : 1 = true;  // the fields' center is the origin: the volume's is the object's
+    };
+    static_assert(sizeof(Entry) == 64);
+    // What an entry was made for and built from, read only after a change.
+    struct Registration {
         Collider* collider = nullptr;
         ColliderProxy* proxy = nullptr;
         const GameObject* object = nullptr;
+        ColliderShape local;  // the fields the volume was built from
+        Fields fields = Fields::Virtual;
     };
+    static bool parked(const Entry& e) { return e.listAt >= 0 && !e.trigger; }
+    static bool loose(const Entry& e) { return e.listAt >= 0 && e.trigger; }
     struct Bucket {
         btDbvt solids;
         btDbvt triggers;
@@ -156,12 +164,12 @@ class CollisionScene {
     void insert(Entry& e, Collider& c);
     void insertLeaf(Entry& e);  // into the tree of its kind and bucket
     void removeLeaf(Entry& e);
-    // Brings one entry up to date in a step in which no layer changed; `v` is its volume.
-    void sync(Entry& e, WorldVolume& v);
+    // Brings the entry at `i` up to date in a step in which no layer changed.
+    void sync(std::size_t i);
     // The rest of sync, for an entry that did more than stand still or move, and the whole of it
     // when a layer changed or the entry is new: `version` is its transform's world version.
     void syncChanged(Entry& e, std::uint64_t version, bool layersMoved);
-    static ColliderShape fieldsOf(const Entry& e);
+    static ColliderShape fieldsOf(const Registration& r);
     void syncNow(Entry& e);
     // The same, with what sync already read of the collider.
     void syncNow(Entry& e, std::uint64_t version, const ColliderShape& local, bool trigger,
@@ -178,6 +186,9 @@ class CollisionScene {
     bool walked(int bucket) const { return (walkedSolids_ >> bucket) & 1u; }
     int indexOf(const Entry& e) const { return static_cast<int>(&e - entries_.data()); }
     WorldVolume& volumeOf(const Entry& e) { return volumes_[static_cast<std::size_t>(indexOf(e))]; }
+    Registration& registrationOf(const Entry& e) {
+        return registrations_[static_cast<std::size_t>(indexOf(e))];
+    }
     // Tells whatever names the entry by index where it now stands.
     void renumber(std::size_t i);
     void park(Entry& e, int bucket);
@@ -197,7 +208,8 @@ class CollisionScene {
 
     std::array<Bucket, kBuckets> buckets_;
     std::vector<Entry> entries_;
-    std::vector<WorldVolume> volumes_;  // each entry's volume, at the entry's index
+    std::vector<Registration> registrations_;  // each entry's, at the entry's index
+    std::vector<WorldVolume> volumes_;         // likewise
     // Solids taken out of trees no walk reads, per bucket, to be put back when one does.
     std::array<std::vector<int>, kBuckets> parked_;
     // Triggers of buckets without a trigger tree, per bucket. Their volumes are kept up to date.
@@ -207,7 +219,7 @@ class CollisionScene {
     std::uint64_t walkedSolids_ = ~0ull;        // until planned, every tree is kept up to date
     std::vector<const btDbvtNode*> walkStack_;  // reused by the tree walks
     std::vector<int> candidates_;               // likewise, by the queries
-    // Leaves to move once the step's walk is done, with the move each made.
+    // Leaves that may have to move once the step's walk is done, with the move each made.
     struct LeafMove {
         int entry;
         glm::vec3 move;

@@ -101,6 +101,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.physics_ = this;
     b.slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
+    bodyTransforms_.push_back(&b.transform());
     placeBody(b);
     ++bodyEpoch_;
 }
@@ -124,6 +125,7 @@ void PhysicsWorld::placeBody(Rigidbody& b) {
 
 void PhysicsWorld::swapBodies(std::size_t i, std::size_t j) {
     std::swap(bodies_[i], bodies_[j]);
+    std::swap(bodyTransforms_[i], bodyTransforms_[j]);
     bodies_[i]->slot_ = static_cast<int>(i);
     bodies_[j]->slot_ = static_cast<int>(j);
 }
@@ -135,6 +137,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
         swapBodies(static_cast<std::size_t>(b.slot_), --moving_);
     swapBodies(static_cast<std::size_t>(b.slot_), bodies_.size() - 1);
     bodies_.pop_back();
+    bodyTransforms_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
     ++bodyEpoch_;
@@ -289,31 +292,35 @@ void PhysicsWorld::dispatchEvents() {
 }
 
 void PhysicsWorld::integrate(float dt) {
-    // As in the collider walk: the bodies of a few slots ahead are asked for while this one is
-    // worked on (the component's line, which names the transform, and the body's fields after
-    // it), and their transforms once those have come in. Only the moving side is walked.
-    constexpr std::size_t kAhead = 8, kTransformAhead = 4;
-    for (std::size_t i = 0; i < moving_;) {
-        if (i + kAhead < moving_) {
-            const auto* next = reinterpret_cast<const char*>(bodies_[i + kAhead]);
-            __builtin_prefetch(next + sizeof(Component) - 8);
+    // As in the collider walk: the bodies and transforms of a few slots ahead are asked for
+    // while this one is worked on (the body's fields after the component's, which the step
+    // reads and writes, and the transform's). Only the moving side is walked.
+    constexpr std::size_t kAhead = 8;
+    // Held in locals: the stores into bodies and transforms below could, for all the compiler
+    // knows, change the lists, which it would then read again for every body.
+    Rigidbody* const* bodies = bodies_.data();
+    Transform* const* transforms = bodyTransforms_.data();
+    std::size_t moving = moving_;
+    for (std::size_t i = 0; i < moving;) {
+        if (i + kAhead < moving) {
+            const auto* next = reinterpret_cast<const char*>(bodies[i + kAhead]);
             __builtin_prefetch(next + sizeof(Component));
             __builtin_prefetch(next + sizeof(Component) + 48);
+            __builtin_prefetch(reinterpret_cast<const char*>(transforms[i + kAhead]) +
+                               sizeof(Component));
         }
-        if (i + kTransformAhead < moving_)
-            __builtin_prefetch(
-                reinterpret_cast<const char*>(&bodies_[i + kTransformAhead]->transform()) +
-                sizeof(Component));
-        Rigidbody* b = bodies_[i];
+        Rigidbody* b = bodies[i];
         const glm::vec3 push = b->pendingAcceleration_;
         // Cleared whatever it held: a push adds to a sum that starts at +0, so it is never -0,
         // and storing +0 over a zero push changes no bit.
         b->pendingAcceleration_ = glm::vec3(0);
         if (b->isKinematic_) {
             // Its push is gone: over to the still side; the body swapped in is worked next.
-            swapBodies(i, --moving_);
+            moving_ = --moving;
+            swapBodies(i, moving);
             continue;
         }
+        Transform& t = *transforms[i];
         ++i;
         glm::vec3 v = b->velocity + push * dt;
         if (b->useGravity) v += gravity_ * dt;
@@ -325,8 +332,12 @@ void PhysicsWorld::integrate(float dt) {
         }
         b->velocity = v;
         if (v != glm::vec3(0)) {
-            Transform& t = b->transform();
-            t.setPosition(t.position() + v * dt);
+            // A root's place is its local one: written straight, without the child's path
+            // beside it, which kept the sum in memory for both.
+            if (!t.parent())
+                t.setLocalPosition(t.localPosition() + v * dt);
+            else
+                t.setPosition(t.position() + v * dt);
         }
     }
 }
@@ -340,7 +351,10 @@ void PhysicsWorld::syncColliders() {
         // Only the moving bodies are walked; the still ones' order is never read.
         std::sort(bodies_.begin(), bodies_.begin() + static_cast<std::ptrdiff_t>(moving_),
                   std::less<Rigidbody*>());
-        for (std::size_t i = 0; i < moving_; ++i) bodies_[i]->slot_ = static_cast<int>(i);
+        for (std::size_t i = 0; i < moving_; ++i) {
+            bodies_[i]->slot_ = static_cast<int>(i);
+            bodyTransforms_[i] = &bodies_[i]->transform();
+        }
     }
     scene_->syncAll(world().layerChanges());
 }

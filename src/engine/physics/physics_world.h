@@ -150,6 +150,9 @@ class PhysicsWorld final : public System {
     // Registered bodies (slot = index): those the integration works first, below moving_, then
     // the still ones, so that a crowd of kinematic walkers costs the integration nothing.
     std::vector<Rigidbody*> bodies_;
+    // Each body's transform, beside it (same index): the integration reaches it, and asks for
+    // the ones ahead, without first waiting on the body's line that names it.
+    std::vector<Transform*> bodyTransforms_;
     std::size_t moving_ = 0;
     std::vector<Contact> contacts_;  // sorted by (keyA, keyB)
     // Working lists of the step, kept between steps so that a steady step allocates nothing.

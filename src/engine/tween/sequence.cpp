@@ -18,19 +18,19 @@ void Sequence::append(Tween& member) {
 float Sequence::fullDuration() const {
     float one = 0;
     for (const Tween* m : members_) one += m->fullDuration();
-    if (loops < 0) return one > 0 ? std::numeric_limits<float>::infinity() : delay;
-    return delay + one * static_cast<float>(std::max(loops, 1));
+    if (loops < 0) return one > 0 ? std::numeric_limits<float>::infinity() : delay_;
+    return delay_ + one * static_cast<float>(std::max(loops, 1));
 }
 
 float Sequence::step(float dt) {
     if (killed() || complete()) return dt;
     if (paused()) return -1;
     float t = dt;
-    if (delayTime_ < delay) {
+    if (delayTime_ < delay_) {
         delayTime_ += t;
-        if (delayTime_ < delay) return -1;
-        t = delayTime_ - delay;
-        delayTime_ = delay;
+        if (delayTime_ < delay_) return -1;
+        t = delayTime_ - delay_;
+        delayTime_ = delay_;
     }
     if (!started()) {
         setState(kStarted, true);

@@ -22,8 +22,8 @@ SequenceRef& SequenceRef::appendInterval(float seconds) {
     auto pool = pool_.lock();
     if (Sequence* s = sequence(); s && pool) {
         auto w = std::make_unique<WaitTween>();
-        w->duration = seconds;
-        w->ease = Ease::Linear;
+        w->setDuration(seconds);
+        w->setEase(Ease::Linear);
         Tween& ref = *w;
         pool->add(std::move(w));
         s->append(ref);

@@ -41,7 +41,7 @@ struct AxisAccess {
     static_assert(Axis >= 0 && Axis < 3);
     Transform* t;
     bool local;
-    bool viaLocal() const { return local || !t->parent(); }
+    bool viaLocal() const { return !t->parent() || local; }  // roots first: most movers are
     float get() const { return (viaLocal() ? t->localPosition() : t->position())[Axis]; }
     void set(float v) const {
         if (viaLocal())

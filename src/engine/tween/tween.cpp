@@ -14,7 +14,7 @@ void Tween::setTarget(const Handled* target) {
 
 float Tween::fullDuration() const {
     if (loops < 0) return std::numeric_limits<float>::infinity();
-    return delay + duration * static_cast<float>(std::max(loops, 1));
+    return delay_ + duration_ * static_cast<float>(std::max(loops, 1));
 }
 
 Tween::Callbacks& Tween::callbacks() {
@@ -29,6 +29,7 @@ void Tween::fire(SmallFunction<void()> Callbacks::*which) {
 }
 
 float Tween::step(float dt) {
+    setState(kSteady, false);
     if (killed() || complete()) return dt;
     if (paused()) return -1;
     if (targetGone()) {
@@ -36,11 +37,11 @@ float Tween::step(float dt) {
         return dt;
     }
     float t = dt;
-    if (delayTime_ < delay) {
+    if (delayTime_ < delay_) {
         delayTime_ += t;
-        if (delayTime_ < delay) return -1;
-        t = delayTime_ - delay;
-        delayTime_ = delay;
+        if (delayTime_ < delay_) return -1;
+        t = delayTime_ - delay_;
+        delayTime_ = delay_;
     }
     if (!started()) {
         begin();
@@ -51,16 +52,17 @@ float Tween::step(float dt) {
     const int total = std::max(loops, 1);
     loopTime_ += t;
     for (;;) {
-        const bool instant = duration < kInstant;
-        if (!instant && loopTime_ < duration) {
-            write(fractionAt(loopTime_ / duration, completedLoops_), completedLoops_);
+        const bool instant = duration_ < kInstant;
+        if (!instant && loopTime_ < duration_) {
+            setState(kSteady, steadyOptions());  // before the write, which may change them
+            write(fractionAt(loopTime_ / duration_, completedLoops_), completedLoops_);
             return -1;
         }
-        const float over = instant ? loopTime_ : loopTime_ - duration;
+        const float over = instant ? loopTime_ : loopTime_ - duration_;
         if (loops >= 0 && completedLoops_ + 1 >= total) {
             write(fractionAt(1, completedLoops_), completedLoops_);
             ++completedLoops_;
-            loopTime_ = duration;
+            loopTime_ = duration_;
             setState(kComplete, true);
             fire(&Callbacks::onStepComplete);
             fire(&Callbacks::onComplete);
@@ -75,7 +77,7 @@ float Tween::step(float dt) {
         write(fractionAt(1, completedLoops_), completedLoops_);
         ++completedLoops_;
         loopTime_ = over;
-        if (loopType == LoopType::Incremental) advanceIncrement();
+        if (loopType_ == LoopType::Incremental) advanceIncrement();
         fire(&Callbacks::onStepComplete);
         if (killed() || paused()) return -1;
     }
@@ -92,11 +94,13 @@ void Tween::rewind() {
     completedLoops_ = 0;
     setState(kComplete, false);
     setState(kPaused, true);
+    setState(kSteady, false);
 }
 
 void Tween::replay() {
     if (killed()) return;
     setState(kStarted, false);
+    setState(kSteady, false);
     delayTime_ = 0;
     loopTime_ = 0;
     completedLoops_ = 0;
@@ -115,13 +119,14 @@ void Tween::finish() {
         setState(kStarted, true);
     }
     const int last = loops < 0 ? completedLoops_ : std::max(loops, 1) - 1;
-    if (loopType == LoopType::Incremental)
+    if (loopType_ == LoopType::Incremental)
         for (int i = completedLoops_; i < last; ++i) advanceIncrement();
     write(fractionAt(1, last), last);
     completedLoops_ = last + 1;
-    delayTime_ = delay;
-    loopTime_ = duration;
+    delayTime_ = delay_;
+    loopTime_ = duration_;
     setState(kComplete, true);
+    setState(kSteady, false);
     fire(&Callbacks::onComplete);
 }
 

@@ -26,13 +26,19 @@ class Tween {
     Tween& operator=(const Tween&) = delete;
 
     // ---- options (set before the tween starts; later changes apply from the next step)
-    float duration = 0;
-    float delay = 0;
+    // The four a steady step relies on are set through these, so that a change makes the next
+    // step check them again (see kSteady).
+    float duration() const { return duration_; }
+    void setDuration(float seconds) { setOption(duration_, seconds); }
+    float delay() const { return delay_; }
+    void setDelay(float seconds) { setOption(delay_, seconds); }
+    Ease ease() const { return ease_; }
+    void setEase(Ease ease) { setOption(ease_, ease); }
+    LoopType loopType() const { return loopType_; }
+    void setLoopType(LoopType type) { setOption(loopType_, type); }
     int loops = 1;  // -1: endless
     float overshoot = kDefaultOvershoot;
     float period = 0;
-    LoopType loopType = LoopType::Restart;
-    Ease ease = kDefaultEase;
     bool relative = false;  // end = start + the given value, taken when the tween starts
     bool snapping = false;  // written values are rounded to whole numbers
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
@@ -100,10 +106,10 @@ class Tween {
     // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
     // Inline: it is on every step of every tween, and the linear ease then costs no call.
     float fractionAt(float f, int loop) const {
-        return evaluate(ease, backwards(loop) ? 1 - f : f, overshoot, period);
+        return evaluate(ease_, backwards(loop) ? 1 - f : f, overshoot, period);
     }
     // A yoyo's odd loops play backwards.
-    bool backwards(int loop) const { return loopType == LoopType::Yoyo && loop % 2 == 1; }
+    bool backwards(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
     // Runs one of the callbacks, if it is set and the tween still lives.
     void fire(SmallFunction<void()> Callbacks::*which);
 
@@ -119,12 +125,21 @@ class Tween {
         kKilled = 1 << 3,
         kMember = 1 << 4,       // appended to a sequence (parent_ is set)
         kOwnTimeline = 1 << 5,  // a kind that plays a timeline of its own (sequences)
+        // The last step wrote inside the loop, past the delay, of a loop longer than an instant,
+        // with the linear ease playing forwards: until the loop ends, the steady step need only
+        // add the time. Cleared by anything that could make one of those untrue (the options
+        // above, rewinding, replaying, finishing, any step that is not a steady one).
+        kSteady = 1 << 6,
     };
     bool is(StateBit bit) const { return (state_ & bit) != 0; }
     void setState(StateBit bit, bool on) {
         state_ = static_cast<std::uint8_t>(on ? state_ | bit : state_ & ~bit);
     }
     std::uint8_t state_ = 0;
+    LoopType loopType_ = LoopType::Restart;
+    Ease ease_ = kDefaultEase;
+    float duration_ = 0;
+    float delay_ = 0;
     float delayTime_ = 0;
     float loopTime_ = 0;
     int completedLoops_ = 0;
@@ -136,20 +151,43 @@ class Tween {
     // delay, not paused, its target alive, and still inside the loop it plays, so it only
     // writes. Does the same float operations in the same order as step() would, which it
     // leaves everything else to: answers false, having changed nothing, for any other case.
-    bool stepWithinLoop(float dt) {
+    // Always inlined into the pool's walk: with both cases in it, GCC would keep it out of line
+    // and every walk step would pay a call.
+    [[gnu::always_inline]] bool stepWithinLoop(float dt) {
+        if (state_ == (kStarted | kSteady)) [[likely]] {
+            if (targetGone()) return false;
+            const float time = loopTime_ + dt;
+            if (!(time < duration_)) return false;
+            loopTime_ = time;
+            write(time / duration_, completedLoops_);  // see steadyOptions
+            return true;
+        }
+        // Not (yet) known to be steady: everything is checked.
         if (state_ != kStarted) return false;
-        if (delayTime_ < delay || duration < kInstant || targetGone()) return false;
+        if (delayTime_ < delay_ || duration_ < kInstant || targetGone()) return false;
         const float time = loopTime_ + dt;
-        if (!(time < duration)) return false;
+        if (!(time < duration_)) return false;
         loopTime_ = time;
-        // Time never goes below +0, so the fraction lies in [0, 1], where the linear ease (the
-        // walks) is the fraction itself and its clamp would change nothing: it is left out.
-        const float f = time / duration;
-        const float e = ease != Ease::Linear         ? fractionAt(f, completedLoops_)
-                        : backwards(completedLoops_) ? 1 - f
-                                                     : f;
-        write(e, completedLoops_);
+        const float f = time / duration_;
+        if (steadyOptions()) {
+            setState(kSteady, true);
+            write(f, completedLoops_);
+        } else {
+            write(fractionAt(f, completedLoops_), completedLoops_);
+        }
         return true;
+    }
+    // Past the delay, with the linear ease playing forwards: with a loop longer than an instant,
+    // what lets the next step be a steady one. Time never goes below +0, so inside a loop the
+    // time fraction lies in [0, 1], where that ease is the fraction itself (its clamp would
+    // change nothing).
+    bool steadyOptions() const {
+        return !(delayTime_ < delay_) && ease_ == Ease::Linear && !backwards(completedLoops_);
+    }
+    template <class T>
+    void setOption(T& option, T value) {
+        option = value;
+        setState(kSteady, false);
     }
     // Tells the pool its stand-alone list may have something to drop (a kill, an append).
     void noteLeaving();

@@ -53,7 +53,8 @@ class TweenPool {
     // Drops appended tweens from the order and frees killed ones, if a pass may have left any.
     void sweep();
     void clockChanged(TimeMode from, TimeMode to);
-    // One pass over the stand-alone tweens: `dtOf` gives a tween's delta, below 0 to skip it.
+    // One pass over the stand-alone tweens: `dtOf` points at a tween's delta, or is null for a
+    // tween this pass does not play.
     template <class Dt>
     void stepPass(Dt&& dtOf, Log& log);
     template <class F>

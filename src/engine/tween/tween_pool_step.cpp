@@ -14,23 +14,32 @@ void TweenPool::step(float gameDt, float realDt, Log& log) {
         sweep();
         return;
     }
+    // A clock going backwards plays nothing.
+    const float* game = gameDt < 0 ? nullptr : &gameDt;
+    const float* real = realDt < 0 ? nullptr : &realDt;
     stepPass(
-        [&](const Tween& t) {
+        [&](const Tween& t) -> const float* {
             switch (t.timeMode()) {
                 case TimeMode::Game:
-                    return gameDt;
+                    return game;
                 case TimeMode::Real:
-                    return realDt;
+                    return real;
                 case TimeMode::Fixed:
                     break;
             }
-            return -1.f;
+            return nullptr;
         },
         log);
 }
 
 void TweenPool::stepFixed(float dt, Log& log) {
-    stepPass([&](const Tween& t) { return t.timeMode() == TimeMode::Fixed ? dt : -1.f; }, log);
+    // Settled once here, so that the pass tells the tweens it plays by their clock alone.
+    if (dt < 0) {
+        mergePending();
+        sweep();
+        return;
+    }
+    stepPass([&](const Tween& t) { return t.timeMode() == TimeMode::Fixed ? &dt : nullptr; }, log);
 }
 
 template <class Dt>
@@ -42,8 +51,9 @@ void TweenPool::stepPass(Dt&& dtOf, Log& log) {
         Tween* t = order_[i];
         // The clock first: it sits in the tween's first cache line, so a tween of the other
         // clock costs one read.
-        const float dt = dtOf(*t);
-        if (dt < 0) continue;
+        const float* played = dtOf(*t);
+        if (!played) continue;
+        const float dt = *played;
         try {
             if (t->stepWithinLoop(dt)) continue;
             if (t->state_ & (Tween::kKilled | Tween::kMember | Tween::kComplete | Tween::kPaused))

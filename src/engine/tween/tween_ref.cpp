@@ -32,7 +32,7 @@ int TweenRef::completedLoops() const {
 
 TweenRef& TweenRef::setEase(Ease ease, float overshootOrAmplitude, float period) {
     if (Tween* t = tween()) {
-        t->ease = ease;
+        t->setEase(ease);
         t->overshoot = overshootOrAmplitude;
         t->period = period;
     }
@@ -42,18 +42,18 @@ TweenRef& TweenRef::setEase(Ease ease, float overshootOrAmplitude, float period)
 TweenRef& TweenRef::setLoops(int loops, LoopType type) {
     if (Tween* t = tween()) {
         t->loops = loops < 0 ? -1 : loops;
-        t->loopType = type;
+        t->setLoopType(type);
     }
     return *this;
 }
 
 TweenRef& TweenRef::setDelay(float seconds) {
-    if (Tween* t = tween()) t->delay = seconds;
+    if (Tween* t = tween()) t->setDelay(seconds);
     return *this;
 }
 
 TweenRef& TweenRef::setDuration(float seconds) {
-    if (Tween* t = tween()) t->duration = seconds;
+    if (Tween* t = tween()) t->setDuration(seconds);
     return *this;
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 template <class TweenT>
 TweenRef start(World& world, std::unique_ptr<TweenT> tw, const Handled& target, float duration) {
-    tw->duration = duration;
+    tw->setDuration(duration);
     tw->setTarget(&target);
     return manager(world).add(std::move(tw));
 }

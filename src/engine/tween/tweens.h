@@ -84,7 +84,7 @@ TweenRef to(World& world, SmallFunction<T()> get, SmallFunction<void(const T&)> 
             float duration) {
     auto tw = std::make_unique<ValueTween<T, FunctionAccess<T>>>(
         FunctionAccess<T>{std::move(get), std::move(set)}, end);
-    tw->duration = duration;
+    tw->setDuration(duration);
     return manager(world).add(std::move(tw));
 }
 template <class T>

@@ -31,7 +31,7 @@ struct SliderAccess {
 template <class T, class Access>
 TweenRef start(Component& target, Access access, const T& end, float duration) {
     auto tw = std::make_unique<ValueTween<T, Access>>(access, end);
-    tw->duration = duration;
+    tw->setDuration(duration);
     tw->setTarget(&target);
     return manager(target.world()).add(std::move(tw));
 }

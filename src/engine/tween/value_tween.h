@@ -35,8 +35,12 @@ class ValueTween : public Tween {
         resetIncrement();
     }
     void write(float e, int) override {
-        T v = Traits::mix(loopStart_, loopEnd_, e);
-        access_.set(snapping ? Traits::snap(v) : v);
+        if (snapping) return writeSnapped(e);
+        access_.set(Traits::mix(loopStart_, loopEnd_, e));
+    }
+    // Out of line: inlined, its call to round made every plain write keep a frame for `this`.
+    [[gnu::noinline]] void writeSnapped(float e) {
+        access_.set(Traits::snap(Traits::mix(loopStart_, loopEnd_, e)));
     }
     void writeStart() override { access_.set(start_); }
     void advanceIncrement() override {

@@ -1,6 +1,8 @@
 // Physics bodies: forces, gravity, drag, kinematic bodies, and removing a body at run time.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/animator_system.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/tween/tweens.h"
@@ -186,5 +188,58 @@ TEST(Rigidbody, ACrowdTurningAndLeavingMovesEachDynamicBodyOncePerStep) {
                 << "body " << i << " after round " << round;
             EXPECT_EQ(at.z, 0) << "body " << i << " after round " << round;
         }
+    }
+}
+
+// A body on a child object moves along its velocity in world space, whatever its parent's
+// place, turn and scale; a root body beside it moves likewise.
+TEST(Rigidbody, ABodyUnderATurnedScaledParentMovesInWorldSpace) {
+    PhysicsScene s;
+    auto& parent = s.object("Parent", {5, 1, -2});
+    parent.transform().setEulerAngles({0, 90, 0});
+    parent.transform().setLocalScale(glm::vec3(2));
+    auto& child = s.world.createObject("Child", &parent.transform());
+    child.transform().setLocalPosition({1, 0, 0});
+    auto& rb = child.addComponent<engine::Rigidbody>();
+    rb.useGravity = false;
+    rb.velocity = {0, 0, 50};  // one unit per step
+    auto& root = s.object("Root", {0, 0, 0}, Body::Dynamic);
+    root.getComponent<engine::Rigidbody>()->velocity = {0, 50, 0};
+    const glm::vec3 from = child.transform().position();
+    for (int i = 0; i < 3; ++i) s.frame();
+    expectNear(child.transform().position(), from + glm::vec3(0, 0, 3));
+    expectNear(parent.transform().position(), {5, 1, -2});
+    expectNear(root.transform().position(), {0, 3, 0});
+}
+
+// A velocity that is not finite stops the body where it is and is reported; a finite one,
+// however large, moves it.
+TEST(Rigidbody, ANonFiniteVelocityStopsTheBodyWhereItStands) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        glm::vec3 velocity;
+        bool stopped;
+    } cases[] = {
+        {"NaN", {std::numeric_limits<float>::quiet_NaN(), 0, 0}, true},
+        {"+inf", {0, kInf, 0}, true},
+        {"-inf", {0, 0, -kInf}, true},
+        {"huge", {3e38f, 3e38f, -3e38f}, false},
+    };
+    const glm::vec3 start{1, 2, 3};
+    for (const auto& c : cases) {
+        ExpectErrors expected("velocity is not finite");
+        PhysicsScene s;
+        auto& o = s.object("Body", start, Body::Dynamic);
+        auto& rb = *o.getComponent<engine::Rigidbody>();
+        rb.velocity = c.velocity;
+        s.frame();
+        EXPECT_EQ(s.world.log().contains(engine::LogLevel::Error,
+                                         "Body: the body's velocity is not finite"),
+                  c.stopped)
+            << c.name;
+        const glm::vec3 v = c.stopped ? glm::vec3(0) : c.velocity;
+        EXPECT_EQ(rb.velocity, v) << c.name;
+        EXPECT_EQ(o.transform().position(), start + v * engine::Time::kFixedDelta) << c.name;
     }
 }

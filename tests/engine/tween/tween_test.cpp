@@ -391,3 +391,40 @@ TEST(Tween, ASetterThrowingMidLoopKillsItsTweenAndTheOthersPlayOn) {
     EXPECT_EQ(other.localPosition().x, 1.f);
     EXPECT_FALSE(fine.active());
 }
+
+// A linear walk that has been playing takes a short step that skips the checks of its options;
+// every change to them mid-play must still be seen from the next step on.
+TEST(Tween, AWalkSeesEveryChangeToItsTimelineMadeWhilePlaying) {
+    struct Case {
+        const char* name;
+        float delay;
+        float before;  // seconds played before the change
+        void (*change)(tw::TweenRef&);
+        float after;  // seconds played after it
+        float x;
+    };
+    const Case cases[] = {
+        // The delay is waited out again, from the start.
+        {"longer delay", 0, 0.25f, [](tw::TweenRef& r) { r.setDelay(1); }, 0.5f, 2.5f},
+        {"new ease", 0, 0.25f, [](tw::TweenRef& r) { r.setEase(Ease::InQuad); }, 0.5f, 5.625f},
+        // In the second loop of two: a yoyo plays it backwards.
+        {"yoyo", 0, 1.25f, [](tw::TweenRef& r) { r.setLoops(2, LoopType::Yoyo); }, 0.5f, 2.5f},
+        // Rewound and played again, the delay comes first again.
+        {"rewound", 0.5f, 1.f,
+         [](tw::TweenRef& r) {
+             r.rewind();
+             r.play();
+         },
+         0.25f, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(quietWorld());
+        auto& t = object(w);
+        auto walk = tw::moveLocalX(t, 10, 1).setEase(Ease::Linear).setLoops(2).setDelay(c.delay);
+        testkit::runFor(w, c.before, kDt);
+        c.change(walk);
+        testkit::runFor(w, c.after, kDt);
+        EXPECT_FLOAT_EQ(t.localPosition().x, c.x);
+    }
+}
