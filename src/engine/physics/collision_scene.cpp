@@ -498,32 +498,25 @@ void CollisionScene::changed(Collider& c) {
 void CollisionScene::syncAll(std::uint64_t layerChanges) {
     const bool layersMoved = layerChanges != layerChanges_;
     layerChanges_ = layerChanges;
-    // The walk's entries come in one after another, but the transforms they name lie apart:
-    // asking for those a few entries ahead lets their loads overlap instead of waiting on each in
-    // turn (the fields after the component's; a hint only: a line guessed wrong costs one
-    // needless fetch). The transform's address is read from an entry asked for as far ahead
-    // again, so that reading it does not wait either. Colliders and objects are read only after
-    // a change, so not asked for.
+    // The walk's entries and volumes come in one after another, and the processor fetches them
+    // ahead on its own (asking for them too measured no faster), but the transforms they name
+    // lie apart: asking for those a few entries ahead lets their loads overlap instead of waiting
+    // on each in turn (the fields after the component's; a hint only: a line guessed wrong costs
+    // one needless fetch). Colliders and objects are read only after a change, so not asked for.
+    // The step in which a layer changed, rare, has a loop of its own, so that the usual one
+    // keeps its state in registers.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = entries_.size();
     // Leaves that outgrew their boxes move after the walk, all together.
     deferLeaves_ = true;
-    const auto fetchAhead = [this, n](std::size_t i) {
-        if (i + 2 * kAhead < n) {  // the last few are in by then
-            __builtin_prefetch(&entries_[i + 2 * kAhead]);
-            __builtin_prefetch(&volumes_[i + 2 * kAhead]);
-            __builtin_prefetch(reinterpret_cast<const char*>(entries_[i + kAhead].transform) +
-                               sizeof(Component));
-        }
-    };
     if (layersMoved) {
-        for (std::size_t i = 0; i < n; ++i) {
-            fetchAhead(i);
+        for (std::size_t i = 0; i < n; ++i)
             syncChanged(entries_[i], entries_[i].transform->worldVersion(), true);
-        }
     } else {
         for (std::size_t i = 0; i < n; ++i) {
-            fetchAhead(i);
+            if (i + kAhead < n)
+                __builtin_prefetch(reinterpret_cast<const char*>(entries_[i + kAhead].transform) +
+                                   sizeof(Component));
             sync(i);
         }
     }
