@@ -148,7 +148,12 @@ class Handle {
         : life_(other.life_), ptr_(other.ptr_) {}
 
     // The target, or nullptr once it has been destroyed.
-    T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+    // (The address is read once: the token's count is an atomic, which GCC will not read past,
+    // and a second read of the address after it costs every handle a load and a test.)
+    T* get() const {
+        T* const p = ptr_;
+        return p && !life_.expired() ? p : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return &checked(); }
     T& operator*() const { return checked(); }
