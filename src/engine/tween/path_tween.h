@@ -19,7 +19,7 @@ class PathTween final : public Tween {
     void begin() override { start_ = access_.get(); }
     void write(float e, int) override {
         glm::vec3 v = start_ + path_.at(e);
-        access_.set(snapping ? glm::round(v) : v);
+        access_.set(snapping_ ? glm::round(v) : v);
     }
     void writeStart() override { access_.set(start_); }
 

@@ -36,14 +36,13 @@ class Tween {
     void setEase(Ease ease) { setOption(ease_, ease); }
     LoopType loopType() const { return loopType_; }
     void setLoopType(LoopType type) { setOption(loopType_, type); }
-    int loops = 1;  // -1: endless
-    float overshoot = kDefaultOvershoot;
-    float period = 0;
-    bool relative = false;  // end = start + the given value, taken when the tween starts
-    bool snapping = false;  // written values are rounded to whole numbers
-    bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
+    // Written values are rounded to whole numbers.
+    bool snapping() const { return snapping_; }
+    void setSnapping(bool on) { snapping_ = on; }
     TimeMode timeMode() const { return timeMode_; }
     void setTimeMode(TimeMode mode);
+    // The other options are plain members (loops, overshoot, period, relative, autoKill), with
+    // the data at the end of the class.
 
     // The callbacks live in a block of their own, made when the first is set: they are big and
     // read only when they fire, and most tweens (a walker's walk) have none, so inline they would
@@ -116,7 +115,6 @@ class Tween {
     // Below this a loop counts as instant, so a zero-length endless tween cannot spin a frame away.
     static constexpr float kInstant = 1e-6f;
 
-    TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
     // The state, a bit each in one byte, so that the pool tells the steady step by one read.
     enum StateBit : std::uint8_t {
         kStarted = 1 << 0,
@@ -135,14 +133,6 @@ class Tween {
     void setState(StateBit bit, bool on) {
         state_ = static_cast<std::uint8_t>(on ? state_ | bit : state_ & ~bit);
     }
-    std::uint8_t state_ = 0;
-    LoopType loopType_ = LoopType::Restart;
-    Ease ease_ = kDefaultEase;
-    float duration_ = 0;
-    float delay_ = 0;
-    float delayTime_ = 0;
-    float loopTime_ = 0;
-    int completedLoops_ = 0;
 
   private:
     friend class Sequence;
@@ -192,15 +182,39 @@ class Tween {
     // Tells the pool its stand-alone list may have something to drop (a kill, an append).
     void noteLeaving();
 
-    // What a step reads comes first: with the byte-sized options and state above, the timeline,
-    // the target's watch and the first values of the kind of tween declared after these members
-    // (a walk's accessor and its loop's ends) share a tween's first two cache lines.
-    LifeWatch targetLife_;        // the target, told by it when it is destroyed
+    // ---- the data, placed for the steady step. It reads the vtable pointer, the state, clock
+    // and snapping bytes and the loop's time, length and count, all in the first 24 bytes; then
+    // the link of the target's watch, which ends this class so that the values the write needs
+    // (declared first by each kind of tween) follow it at once. Each group spans 24 bytes, one
+    // cache line more often than not at the 16-byte alignment blocks come with; what only
+    // starting, changing or ending a loop reads lies between them.
+  protected:
+    std::uint8_t state_ = 0;
+    TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
+    bool snapping_ = false;
+    LoopType loopType_ = LoopType::Restart;
+    float loopTime_ = 0;
+    float duration_ = 0;
+    int completedLoops_ = 0;
+    Ease ease_ = kDefaultEase;
+
+  public:
+    bool relative = false;  // end = start + the given value, taken when the tween starts
+    bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
+    int loops = 1;          // -1: endless
+    float overshoot = kDefaultOvershoot;
+    float period = 0;
+
+  protected:
+    float delay_ = 0;
+    float delayTime_ = 0;
+
+  private:
     Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
     TweenId id_;
-    TweenPool* pool_ = nullptr;  // the pool owning this tween; it outlives it
-
+    TweenPool* pool_ = nullptr;             // the pool owning this tween; it outlives it
     std::unique_ptr<Callbacks> callbacks_;  // made when the first one is set
+    LifeWatch targetLife_;                  // the target, told by it when it is destroyed
 };
 
 }  // namespace engine::tween

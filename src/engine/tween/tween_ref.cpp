@@ -63,7 +63,7 @@ TweenRef& TweenRef::setRelative(bool relative) {
 }
 
 TweenRef& TweenRef::setSnapping(bool snapping) {
-    if (Tween* t = tween()) t->snapping = snapping;
+    if (Tween* t = tween()) t->setSnapping(snapping);
     return *this;
 }
 

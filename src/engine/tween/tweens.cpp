@@ -156,7 +156,7 @@ TweenRef punchPosition(Transform& t, const glm::vec3& punch, float duration, int
                        float elasticity, bool snapping) {
     auto tw = std::make_unique<PathTween<LocalPositionAccess>>(
         LocalPositionAccess{&t}, OffsetPath::punch(punch, vibrato, elasticity));
-    tw->snapping = snapping;
+    tw->setSnapping(snapping);
     return start(t.world(), std::move(tw), t, duration);
 }
 
@@ -165,7 +165,7 @@ TweenRef shakePosition(Transform& t, float duration, const glm::vec3& strength, 
     auto path = OffsetPath::shake(strength, vibrato, randomness, fadeOut, mode,
                                   manager(t.world()).random());
     auto tw = std::make_unique<PathTween<PositionAccess>>(PositionAccess{&t}, std::move(path));
-    tw->snapping = snapping;
+    tw->setSnapping(snapping);
     return start(t.world(), std::move(tw), t, duration);
 }
 

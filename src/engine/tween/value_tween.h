@@ -35,7 +35,7 @@ class ValueTween : public Tween {
         resetIncrement();
     }
     void write(float e, int) override {
-        if (snapping) return writeSnapped(e);
+        if (snapping_) return writeSnapped(e);
         access_.set(Traits::mix(loopStart_, loopEnd_, e));
     }
     // Out of line: inlined, its call to round made every plain write keep a frame for `this`.
@@ -53,10 +53,10 @@ class ValueTween : public Tween {
         loopEnd_ = end_;
     }
 
-    // What every step reads first, next to the timeline's members before them.
-    Access access_;
+    // What every write reads, first: straight after the target's watch, which ends the base.
     T loopStart_{};
     T loopEnd_{};
+    Access access_;
     T endGiven_;
     T start_{};
     T end_{};
