@@ -17,7 +17,7 @@ class PathTween final : public Tween {
 
   protected:
     void begin() override { start_ = access_.get(); }
-    void write(float e, int) override {
+    void write(float e) override {
         glm::vec3 v = start_ + path_.at(e);
         access_.set(snapping_ ? glm::round(v) : v);
     }

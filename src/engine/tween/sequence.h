@@ -24,7 +24,7 @@ class Sequence final : public Tween {
 
   protected:
     void begin() override {}
-    void write(float, int) override {}
+    void write(float) override {}
     void writeStart() override {}
 
   private:

@@ -55,12 +55,12 @@ float Tween::step(float dt) {
         const bool instant = duration_ < kInstant;
         if (!instant && loopTime_ < duration_) {
             setState(kSteady, steadyOptions());  // before the write, which may change them
-            write(fractionAt(loopTime_ / duration_, completedLoops_), completedLoops_);
+            write(fractionAt(loopTime_ / duration_, completedLoops_));
             return -1;
         }
         const float over = instant ? loopTime_ : loopTime_ - duration_;
         if (loops >= 0 && completedLoops_ + 1 >= total) {
-            write(fractionAt(1, completedLoops_), completedLoops_);
+            write(fractionAt(1, completedLoops_));
             ++completedLoops_;
             loopTime_ = duration_;
             setState(kComplete, true);
@@ -69,12 +69,12 @@ float Tween::step(float dt) {
             return over;
         }
         if (instant) {  // endless and instant: show the end of the loop and wait for the next frame
-            write(fractionAt(1, completedLoops_), completedLoops_);
+            write(fractionAt(1, completedLoops_));
             loopTime_ = 0;
             return -1;
         }
         // Callbacks at the end of a loop see the loop's end value.
-        write(fractionAt(1, completedLoops_), completedLoops_);
+        write(fractionAt(1, completedLoops_));
         ++completedLoops_;
         loopTime_ = over;
         if (loopType_ == LoopType::Incremental) advanceIncrement();
@@ -121,7 +121,7 @@ void Tween::finish() {
     const int last = loops < 0 ? completedLoops_ : std::max(loops, 1) - 1;
     if (loopType_ == LoopType::Incremental)
         for (int i = completedLoops_; i < last; ++i) advanceIncrement();
-    write(fractionAt(1, last), last);
+    write(fractionAt(1, last));
     completedLoops_ = last + 1;
     delayTime_ = delay_;
     loopTime_ = duration_;

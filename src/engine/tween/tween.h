@@ -94,8 +94,9 @@ class Tween {
   protected:
     // Reads the start values from the target (and, in relative mode, makes the end values).
     virtual void begin() = 0;
-    // Writes the value at value fraction `e` of loop `loop` (0-based).
-    virtual void write(float e, int loop) = 0;
+    // Writes the value at value fraction `e` (ease and loop type applied, so the loop itself
+    // does not matter).
+    virtual void write(float e) = 0;
     // Writes the start values read by begin().
     virtual void writeStart() = 0;
     // Incremental loops: the loop that just ended becomes the base of the next.
@@ -149,7 +150,7 @@ class Tween {
             const float time = loopTime_ + dt;
             if (!(time < duration_)) return false;
             loopTime_ = time;
-            write(time / duration_, completedLoops_);  // see steadyOptions
+            write(time / duration_);  // see steadyOptions
             return true;
         }
         // Not (yet) known to be steady: everything is checked.
@@ -161,9 +162,9 @@ class Tween {
         const float f = time / duration_;
         if (steadyOptions()) {
             setState(kSteady, true);
-            write(f, completedLoops_);
+            write(f);
         } else {
-            write(fractionAt(f, completedLoops_), completedLoops_);
+            write(fractionAt(f, completedLoops_));
         }
         return true;
     }
@@ -182,20 +183,16 @@ class Tween {
     // Tells the pool its stand-alone list may have something to drop (a kill, an append).
     void noteLeaving();
 
-    // ---- the data, placed for the steady step. It reads the vtable pointer, the state, clock
-    // and snapping bytes and the loop's time, length and count, all in the first 24 bytes; then
-    // the link of the target's watch, which ends this class so that the values the write needs
-    // (declared first by each kind of tween) follow it at once. Each group spans 24 bytes, one
-    // cache line more often than not at the 16-byte alignment blocks come with; what only
-    // starting, changing or ending a loop reads lies between them.
+    // ---- the data, placed for the steady step. It reads the vtable pointer and the state,
+    // clock and snapping bytes after it; then the link of the target's watch and the loop's time
+    // and length, which end this class so that the values the write needs (declared first by
+    // each kind of tween) follow at once: 32 bytes together, from a 16-byte boundary (see
+    // targetLife_). What only starting, changing or ending a loop reads lies between the two.
   protected:
     std::uint8_t state_ = 0;
     TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
     bool snapping_ = false;
     LoopType loopType_ = LoopType::Restart;
-    float loopTime_ = 0;
-    float duration_ = 0;
-    int completedLoops_ = 0;
     Ease ease_ = kDefaultEase;
 
   public:
@@ -208,13 +205,21 @@ class Tween {
   protected:
     float delay_ = 0;
     float delayTime_ = 0;
+    int completedLoops_ = 0;
 
   private:
     Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
     TweenId id_;
     TweenPool* pool_ = nullptr;             // the pool owning this tween; it outlives it
     std::unique_ptr<Callbacks> callbacks_;  // made when the first one is set
-    LifeWatch targetLife_;                  // the target, told by it when it is destroyed
+    // The target, told by it when it is destroyed. The steady step reads only the watch's last
+    // member (its link); aligned so, with blocks handed out 16-byte aligned, the 32 bytes from
+    // that link to the write's values cross a cache line at one placement in four, not two.
+    alignas(16) LifeWatch targetLife_;
+
+  protected:
+    float loopTime_ = 0;
+    float duration_ = 0;
 };
 
 }  // namespace engine::tween

@@ -34,7 +34,7 @@ class ValueTween : public Tween {
         end_ = relative ? Traits::add(start_, endGiven_) : endGiven_;
         resetIncrement();
     }
-    void write(float e, int) override {
+    void write(float e) override {
         if (snapping_) return writeSnapped(e);
         access_.set(Traits::mix(loopStart_, loopEnd_, e));
     }
@@ -53,7 +53,8 @@ class ValueTween : public Tween {
         loopEnd_ = end_;
     }
 
-    // What every write reads, first: straight after the target's watch, which ends the base.
+    // What every write reads, first: straight after the watch and the loop's time, which end
+    // the base, so that the steady step finds them all together.
     T loopStart_{};
     T loopEnd_{};
     Access access_;

@@ -9,7 +9,7 @@ namespace engine::tween {
 class WaitTween final : public Tween {
   protected:
     void begin() override {}
-    void write(float, int) override {}
+    void write(float) override {}
     void writeStart() override {}
 };
 
