@@ -40,7 +40,8 @@ class LifeWatch {
     const Handled* target() const { return target_; }
     // The watched target has been destroyed (never for a watch of nothing). A watch of a live
     // target is linked into its list; the target unlinks them all as it goes.
-    bool gone() const { return target_ && !prevNext_; }
+    // (Asked in every tween step: the link comes first, as a live watch is told by it alone.)
+    bool gone() const { return !prevNext_ && target_; }
 
   private:
     friend class Handled;
@@ -147,7 +148,12 @@ class Handle {
         : life_(other.life_), ptr_(other.ptr_) {}
 
     // The target, or nullptr once it has been destroyed.
-    T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+    // (The address is read once: the token's count is an atomic, which GCC will not read past,
+    // and a second read of the address after it costs every handle a load and a test.)
+    T* get() const {
+        T* const p = ptr_;
+        return p && !life_.expired() ? p : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return &checked(); }
     T& operator*() const { return checked(); }

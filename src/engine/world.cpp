@@ -749,8 +749,8 @@ void World::callEachLive() {
         }
         // A crowd of scripts lies all over the heap: the component a few entries on is asked
         // for now (its table pointer and the fields after the base), so that it has come in by
-        // its turn.
-        constexpr std::size_t kAhead = 4;
+        // its turn. Eight on, since a walk step is short next to the time a line takes to come.
+        constexpr std::size_t kAhead = 8;
         if (i + kAhead < n) {
             const auto* next = reinterpret_cast<const char*>(slotted_[list[i + kAhead]]);
             __builtin_prefetch(next);
