@@ -1,6 +1,7 @@
 # Precompiled headers: the third-party and standard headers that nearly every source reaches
-# (through the engine's reflection and log headers), parsed once per family of targets that share
-# flags instead of once per source. Parsing them was half of each source's compile time.
+# (through the engine's reflection and log headers), and the engine's world and object headers
+# that most of them include, parsed once per family of targets that share flags instead of once
+# per source. Parsing them was half of each source's compile time.
 #
 # A precompiled header is included ahead of every source, so a source that forgets an include
 # still compiles with it: tools/build-matrix.sh builds with HOLDFAST_PCH=OFF, which catches that.
@@ -11,7 +12,9 @@ set(HOLDFAST_PCH_HEADERS
   <sstream> <string> <string_view> <unordered_map> <utility> <variant> <vector>
   <fmt/format.h> <nlohmann/json.hpp>
   <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/mat4x4.hpp> <glm/geometric.hpp>
-  <glm/gtc/quaternion.hpp>)
+  <glm/gtc/quaternion.hpp>
+  [["engine/world.h"]] [["engine/game_object.h"]] [["engine/reflect/type_info.h"]]
+  [["engine/log.h"]])
 
 # GCC before 13 leaves the standard library's own `#pragma GCC diagnostic` lines out of a
 # precompiled header, and the library needs them to silence the optimiser's false string warnings

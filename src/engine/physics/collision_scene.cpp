@@ -447,7 +447,14 @@ void CollisionScene::planStep(const Sees& sees) {
         if (buckets_[static_cast<std::size_t>(a)].triggers.m_root ||
             !loose_[static_cast<std::size_t>(a)].empty())
             needed |= sees[static_cast<std::size_t>(a)];
+    if (needed == walkedSolids_) return;
     walkedSolids_ = needed;
+    for (Entry& e : entries_) requick(e);
+}
+
+void CollisionScene::requick(Entry& e) {
+    e.quick = !e.stale && (e.leaf || loose(e)) && (e.trigger || walked(e.bucket));
+    e.idle = parked(e) && !walked(e.bucket);
 }
 
 void CollisionScene::settleTriggerTrees(const Sees& sees) {
@@ -469,6 +476,7 @@ void CollisionScene::settleTriggerTrees(const Sees& sees) {
             Entry& e = entries_[static_cast<std::size_t>(list.back())];
             unloose(e);
             insertLeaf(e);
+            requick(e);
         }
     }
     if (!lost) return;
@@ -476,6 +484,7 @@ void CollisionScene::settleTriggerTrees(const Sees& sees) {
         if (!e.leaf || !e.trigger || !((lost >> e.bucket) & 1u)) continue;
         removeLeaf(e);
         makeLoose(e);
+        requick(e);
     }
 }
 
@@ -560,9 +569,8 @@ ColliderShape CollisionScene::fieldsOf(const Registration& r) {
     if (!e.changed) {
         // A solid kept out of a tree nobody reads: where it is does not matter until a walk or a
         // query reads that tree, and catching up then reads it afresh.
-        if (parked(e)) {
-            if (!walked(e.bucket)) return;
-        } else if (!e.stale && (e.leaf || e.listAt >= 0) && (e.trigger || walked(e.bucket))) {
+        if (e.idle) return;
+        if (e.quick) {
             // The step's usual case, a walker or a shot in its tree or kept loose, still looked
             // at: it stood still, or it moved without turning and its volume and leaf follow, as
             // syncNow would make them.
@@ -618,6 +626,7 @@ ColliderShape CollisionScene::fieldsOf(const Registration& r) {
             e.changed = false;
         }
         if (!(parked(e) && e.bucket == bucket)) park(e, bucket);  // else it stays as is
+        requick(e);
         return;
     }
     syncNow(e, version, local, trigger, bucket);
@@ -690,6 +699,7 @@ void CollisionScene::syncNow(Entry& e, std::uint64_t version, const ColliderShap
         follow(e, v, was);
         if (e.leaf) settle(e);  // the volume may have a new reach
     }
+    requick(e);
 }
 
 [[gnu::always_inline]] inline void CollisionScene::follow(Entry& e, const WorldVolume& v,

@@ -145,6 +145,12 @@ class CollisionScene {
         bool stale : 1 = true;    // rebuild the volume at the next sync, whatever it compares
         bool trigger : 1 = false;
         bool centred : 1 = true;  // the fields' center is the origin: the volume's is the object's
+        // What the walk needs to know first, worked out by requick whenever what decides them
+        // changes, so that the usual entry is told apart by one byte: the step's usual case
+        // holds (in a tree or loose, not stale, and looked at: a trigger, or a solid in a tree a
+        // walk reads), or the entry has nothing to do (parked in a bucket no walk reads).
+        bool quick : 1 = false;
+        bool idle : 1 = false;
     };
     static_assert(sizeof(Entry) == 64);
     // What an entry was made for and built from, read only after a change.
@@ -180,6 +186,8 @@ class CollisionScene {
     // Gives a leaf that outgrew its box a new one reaching ahead by `move`: in place when it can,
     // else a new place in its tree.
     void moveLeaf(Entry& e, glm::vec3 move);
+    // Works out the entry's quick and idle bits from what decides them.
+    void requick(Entry& e);
     // Works out the entry's stay box from its leaf's box and its volume's reach.
     void settle(Entry& e);
     // Whether this step's walk reads the bucket's solid tree.

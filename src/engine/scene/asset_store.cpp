@@ -328,7 +328,7 @@ Asset* AssetStore::asset(const std::string& name, std::string& error) {
         Asset* a = (assets_[name] = std::move(owned)).get();
         if (doc.contains("fields")) {
             try {
-                FileLoadContext ctx(world(), *this, false);
+                FileLoadContext ctx(*this, false);
                 ObjectReader::setFields(*a, *type, doc["fields"], ctx, "fields");
             } catch (...) {
                 assets_.erase(name);  // handles taken meanwhile read as none from now on

@@ -14,8 +14,8 @@ bool singleString(const Json& ref, const char* key) {
 }
 }  // namespace
 
-FileLoadContext::FileLoadContext(World& world, AssetStore& store, bool idsAllowed)
-    : world_(world), store_(store), idsAllowed_(idsAllowed) {}
+FileLoadContext::FileLoadContext(AssetStore& store, bool idsAllowed)
+    : store_(store), idsAllowed_(idsAllowed) {}
 
 void FileLoadContext::addId(const std::string& id, GameObject& object, const std::string& path) {
     if (id.empty()) fail(path, "expected a non-empty id");

@@ -10,12 +10,11 @@
 namespace engine {
 
 class AssetStore;
-class World;
 
 class FileLoadContext : public LoadContext {
   public:
     // `idsAllowed`: scene and template files name their objects by id; data files have none.
-    FileLoadContext(World& world, AssetStore& store, bool idsAllowed);
+    FileLoadContext(AssetStore& store, bool idsAllowed);
 
     // Gives `object` the id; a second object with the same id is refused.
     void addId(const std::string& id, GameObject& object, const std::string& path);
@@ -30,7 +29,6 @@ class FileLoadContext : public LoadContext {
         GameObject* object;
         std::string path;
     };
-    World& world_;
     AssetStore& store_;
     bool idsAllowed_;
     std::map<std::string, Named> ids_;

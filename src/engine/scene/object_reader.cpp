@@ -31,7 +31,7 @@ std::string stringOf(const Json& desc, const char* key, const std::string& path)
 }  // namespace
 
 ObjectReader::ObjectReader(World& world, AssetStore& store)
-    : world_(world), store_(store), ctx_(world, store, true) {}
+    : world_(world), store_(store), ctx_(store, true) {}
 
 void ObjectReader::readScene(const Json& doc) {
     inScene_ = true;
