@@ -2,6 +2,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/tween/tween_pool.h"
@@ -17,14 +18,26 @@ float Tween::fullDuration() const {
     return delay_ + duration_ * static_cast<float>(std::max(loops, 1));
 }
 
+Tween::Extras& Tween::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 Tween::Callbacks& Tween::callbacks() {
-    if (!callbacks_) callbacks_ = std::make_unique<Callbacks>();
-    return *callbacks_;
+    return extras().callbacks;
+}
+
+void Tween::setEaseShape(float overshoot, float period) {
+    // The defaults (bit for bit: a -0 period is kept) need no block.
+    if (!extras_ && overshoot == kDefaultOvershoot && period == 0 && !std::signbit(period)) return;
+    Extras& e = extras();
+    e.overshoot = overshoot;
+    e.period = period;
 }
 
 void Tween::fire(SmallFunction<void()> Callbacks::*which) {
-    if (!callbacks_) return;
-    const SmallFunction<void()>& fn = (*callbacks_).*which;
+    if (!extras_) return;
+    const SmallFunction<void()>& fn = extras_->callbacks.*which;
     if (fn && !killed()) fn();
 }
 

@@ -41,21 +41,23 @@ class Tween {
     void setSnapping(bool on) { snapping_ = on; }
     TimeMode timeMode() const { return timeMode_; }
     void setTimeMode(TimeMode mode);
-    // The other options are plain members (loops, overshoot, period, relative, autoKill), with
-    // the data at the end of the class.
+    // The other options are plain members (loops, relative, autoKill), with the data at the end
+    // of the class.
 
-    // The callbacks live in a block of their own, made when the first is set: they are big and
-    // read only when they fire, and most tweens (a walker's walk) have none, so inline they would
-    // push the values a step writes through (declared by each kind of tween, after these
-    // members) several cache lines away from the timeline.
+    // The callbacks and the shape of the back, elastic and flash eases live in a block of their
+    // own, made when the first is set: most tweens (a walker's walk) have none, and inline they
+    // would push the values a step writes through (declared by each kind of tween, after these
+    // members) away from the timeline.
     struct Callbacks {
-        // Tweens with callbacks are made on every hit.
-        HOLDFAST_RECYCLED_ALLOCATION
         SmallFunction<void()> onStart;  // once, when the delay is over and start values are read
         SmallFunction<void()> onStepComplete;  // at the end of every loop
         SmallFunction<void()> onComplete;      // when the last loop ends (never for a killed tween)
     };
     Callbacks& callbacks();
+    // The eases' shape (see evaluate): overshoot or amplitude, and period.
+    float overshoot() const { return extras_ ? extras_->overshoot : kDefaultOvershoot; }
+    float period() const { return extras_ ? extras_->period : 0; }
+    void setEaseShape(float overshoot, float period);
 
     // The object or component the tween writes to; once it is destroyed the tween is killed
     // before it can touch it again. A tween with no target lives until it completes or is killed.
@@ -106,7 +108,7 @@ class Tween {
     // The value fraction for time fraction `f` of loop `loop`, ease and loop type applied.
     // Inline: it is on every step of every tween, and the linear ease then costs no call.
     float fractionAt(float f, int loop) const {
-        return evaluate(ease_, backwards(loop) ? 1 - f : f, overshoot, period);
+        return evaluate(ease_, backwards(loop) ? 1 - f : f, overshoot(), period());
     }
     // A yoyo's odd loops play backwards.
     bool backwards(int loop) const { return loopType_ == LoopType::Yoyo && loop % 2 == 1; }
@@ -186,8 +188,8 @@ class Tween {
     // ---- the data, placed for the steady step. It reads the vtable pointer and the state,
     // clock and snapping bytes after it; then the link of the target's watch and the loop's time
     // and length, which end this class so that the values the write needs (declared first by
-    // each kind of tween) follow at once: 32 bytes together, from a 16-byte boundary (see
-    // targetLife_). What only starting, changing or ending a loop reads lies between the two.
+    // each kind of tween) follow at once: 32 bytes together (see targetLife_). What only starting,
+    // changing or ending a loop reads lies between the two.
   protected:
     std::uint8_t state_ = 0;
     TimeMode timeMode_ = TimeMode::Game;  // through setTimeMode: the pool counts the clocks
@@ -199,8 +201,6 @@ class Tween {
     bool relative = false;  // end = start + the given value, taken when the tween starts
     bool autoKill = true;   // killed when it completes; off: it stays, complete, to be replayed
     int loops = 1;          // -1: endless
-    float overshoot = kDefaultOvershoot;
-    float period = 0;
 
   protected:
     float delay_ = 0;
@@ -210,12 +210,21 @@ class Tween {
   private:
     Sequence* parent_ = nullptr;  // structural: a sequence owns its members and outlives them
     TweenId id_;
-    TweenPool* pool_ = nullptr;             // the pool owning this tween; it outlives it
-    std::unique_ptr<Callbacks> callbacks_;  // made when the first one is set
+    TweenPool* pool_ = nullptr;  // the pool owning this tween; it outlives it
+    struct Extras {
+        // Tweens with callbacks are made on every hit.
+        HOLDFAST_RECYCLED_ALLOCATION
+        Callbacks callbacks;
+        float overshoot = kDefaultOvershoot;
+        float period = 0;
+    };
+    Extras& extras();
+    std::unique_ptr<Extras> extras_;  // made when a callback or an ease's shape is first set
     // The target, told by it when it is destroyed. The steady step reads only the watch's last
-    // member (its link); aligned so, with blocks handed out 16-byte aligned, the 32 bytes from
-    // that link to the write's values cross a cache line at one placement in four, not two.
-    alignas(16) LifeWatch targetLife_;
+    // member (its link). The class is 96 bytes, so with blocks handed out 16-byte aligned the 32
+    // bytes from that link to the write's values start on a 16-byte boundary and cross a cache
+    // line at one placement in four.
+    LifeWatch targetLife_;
 
   protected:
     float loopTime_ = 0;

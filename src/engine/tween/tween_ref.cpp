@@ -33,8 +33,7 @@ int TweenRef::completedLoops() const {
 TweenRef& TweenRef::setEase(Ease ease, float overshootOrAmplitude, float period) {
     if (Tween* t = tween()) {
         t->setEase(ease);
-        t->overshoot = overshootOrAmplitude;
-        t->period = period;
+        t->setEaseShape(overshootOrAmplitude, period);
     }
     return *this;
 }

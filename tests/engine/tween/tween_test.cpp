@@ -428,3 +428,29 @@ TEST(Tween, AWalkSeesEveryChangeToItsTimelineMadeWhilePlaying) {
         EXPECT_FLOAT_EQ(t.localPosition().x, c.x);
     }
 }
+
+// The callbacks and an ease's overshoot share a block made when the first of them is set: either
+// order keeps both, and going back to the default overshoot once the block exists takes effect.
+TEST(Tween, AnEasesOvershootAndTheCallbacksKeepEachOtherWhicheverIsSetFirst) {
+    struct Case {
+        bool callbackFirst;
+        float overshoot;  // the last one set
+    };
+    for (const Case c : {Case{true, 3}, Case{false, 3}, Case{true, tw::kDefaultOvershoot},
+                         Case{false, tw::kDefaultOvershoot}}) {
+        SCOPED_TRACE(testing::Message() << c.callbackFirst << " " << c.overshoot);
+        World w(quietWorld());
+        float v = 0;
+        bool done = false;
+        auto ref = tw::to<float>(
+            w, [&] { return v; }, [&](const float& x) { v = x; }, 1.f, 1.f);
+        if (c.callbackFirst) ref.onComplete([&] { done = true; });
+        ref.setEase(Ease::OutBack, 3);
+        ref.setEase(Ease::OutBack, c.overshoot);
+        if (!c.callbackFirst) ref.onComplete([&] { done = true; });
+        testkit::runFor(w, 0.5f);
+        EXPECT_FLOAT_EQ(v, tw::evaluate(Ease::OutBack, 0.5f, c.overshoot));
+        testkit::runFor(w, 0.5f);
+        EXPECT_TRUE(done);
+    }
+}
