@@ -36,6 +36,15 @@ class Transform final : public Component {
 
     glm::vec3 position() const { return parent_ ? childPosition() : localPosition_; }
     void setPosition(const glm::vec3& p) { parent_ ? setChildPosition(p) : setLocalPosition(p); }
+    // Moves the world place by `by`. A root's place is its local one, written straight: with the
+    // child's path beside it the compiler keeps the sum in memory for both, and the integration
+    // moves every moving body this way each physics step.
+    void translate(const glm::vec3& by) {
+        if (!parent_)
+            setLocalPosition(localPosition_ + by);
+        else
+            setPosition(position() + by);
+    }
     glm::quat rotation() const { return rotationDirty_ ? updateRotation() : worldRotation_; }
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const { return eulerFromQuat(rotation()); }

@@ -578,6 +578,8 @@ ColliderShape CollisionScene::fieldsOf(const Registration& r) {
             if (version == e.version) return;
             if (t.worldTurnVersion() == e.turns) {
                 e.version = version;
+                // movedCenter, written out: through it GCC 12 lays this walk out worse (about 10
+                // more instructions an entry, measured).
                 const glm::vec3 c =
                     e.centred ? t.position() : t.transformPoint(registrations_[i].local.center);
                 // A centre inside the stay box is within float's range: the box is empty for

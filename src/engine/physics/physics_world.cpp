@@ -111,10 +111,6 @@ bool PhysicsWorld::still(const Rigidbody& b) {
     return b.isKinematic_ && b.pendingAcceleration_ == glm::vec3(0);
 }
 
-void PhysicsWorld::bodyTurned(Rigidbody& b) {
-    placeBody(b);
-}
-
 void PhysicsWorld::placeBody(Rigidbody& b) {
     const auto slot = static_cast<std::size_t>(b.slot_);
     const bool moving = slot < moving_;
@@ -331,14 +327,7 @@ void PhysicsWorld::integrate(float dt) {
             v = glm::vec3(0);
         }
         b->velocity = v;
-        if (v != glm::vec3(0)) {
-            // A root's place is its local one: written straight, without the child's path
-            // beside it, which kept the sum in memory for both.
-            if (!t.parent())
-                t.setLocalPosition(t.localPosition() + v * dt);
-            else
-                t.setPosition(t.position() + v * dt);
-        }
+        if (v != glm::vec3(0)) t.translate(v * dt);
     }
 }
 

@@ -111,11 +111,10 @@ class PhysicsWorld final : public System {
     void colliderChanged(Collider& c);
     void addBody(Rigidbody& b);
     void removeBody(Rigidbody& b);
-    // A registered body turned kinematic or dynamic.
-    void bodyTurned(Rigidbody& b);
     // Whether the integration can pass the body by: kinematic, with no push left to clear.
     static bool still(const Rigidbody& b);
-    // Moves a registered body to the side of bodies_ that its state calls for.
+    // Moves a registered body to the side of bodies_ that its state calls for: when it joins,
+    // and when it turns kinematic or dynamic.
     void placeBody(Rigidbody& b);
     void swapBodies(std::size_t i, std::size_t j);
     // The registered body nearest up the collider's hierarchy that is not being destroyed.

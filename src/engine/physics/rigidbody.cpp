@@ -29,7 +29,7 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::setKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
     isKinematic_ = kinematic;
-    if (physics_) physics_->bodyTurned(*this);
+    if (physics_) physics_->placeBody(*this);
 }
 
 void Rigidbody::OnEnable() {
