@@ -1,13 +1,21 @@
-// The per-thread cache of small blocks: one free list per 8-byte size class.
+// The per-thread cache of small blocks: one free list per 8-byte size class, fed from large
+// chunks of its own.
 #include "engine/recycler.h"
 
 #include <array>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace engine::recycler {
 
 namespace {
 
-constexpr std::size_t kGrain = 8;  // the heap rounds to 16 with its own 8 bytes: no block grows
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kClasses = kLargestKept / kGrain;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,22 +34,56 @@ struct Block {
     Block* next;
 };
 
-// Set once the thread's cache is gone (blocks freed after that, by the destructors of statics,
-// go straight back to the heap).
-thread_local bool tCacheGone = false;
+// New blocks are cut one after another from chunks of this size, which is that of a large page.
+// A crowded level's objects, components and tweens are walked every step; as heap blocks they lay
+// spread over many small pages, and at ten thousand walkers the processor spent a sixth of the
+// step finding pages. Cut from large pages they sit on a few, and as tightly as the heap would lay
+// them (the heap adds 8 bytes of its own to each). Each is cut to a whole number of the
+// alignment that operator new promises.
+constexpr std::size_t kChunk = std::size_t{2} << 20;
+constexpr std::size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
+// A chunk on a boundary of its size, asked to be backed by large pages where the system offers
+// them; nullptr if no memory is left.
+char* newChunk() {
+#if defined(__linux__)
+    void* raw =
+        mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t base = (at + kChunk - 1) & ~(kChunk - 1);
+    if (base > at) munmap(raw, base - at);
+    munmap(reinterpret_cast<void*>(base + kChunk), at + kChunk - base);
+    madvise(reinterpret_cast<void*>(base), kChunk, MADV_HUGEPAGE);  // a hint: fine if refused
+    return reinterpret_cast<char*>(base);
+#else
+    return static_cast<char*>(::operator new (kChunk, std::align_val_t{kAlign}, std::nothrow));
+#endif
+}
+
+// Chunks are never given back, so that a block may be freed at any time, on any thread: by the
+// destructor of a static after this thread's cache would have gone, or by another thread into
+// its own cache. The cache holds nothing that needs destroying, so it never goes before the
+// thread does; what it keeps returns to the system with the process.
 struct Cache {
     std::array<Block*, kClasses> free{};
-    ~Cache() {
-        tCacheGone = true;
-        for (std::size_t c = 0; c < kClasses; ++c)
-            for (Block* b = free[c]; b;) {
-                Block* next = b->next;
-                ::operator delete(b);
-                b = next;
-            }
+    char* next = nullptr;  // the unused rest of the current chunk
+    char* end = nullptr;
+
+    void* cut(std::size_t size) {
+        const std::size_t bytes = (size + kAlign - 1) & ~(kAlign - 1);
+        if (static_cast<std::size_t>(end - next) < bytes) {
+            char* chunk = newChunk();
+            if (!chunk) throw std::bad_alloc();
+            next = chunk;
+            end = chunk + kChunk;
+        }
+        void* p = next;
+        next += bytes;
+        return p;
     }
 };
+static_assert(std::is_trivially_destructible_v<Cache>);
 
 Cache& cache() {
     thread_local Cache c;
@@ -55,19 +97,20 @@ std::size_t classOf(std::size_t size) {
 }  // namespace
 
 void* allocate(std::size_t size) {
-    if (!kKeep || size > kLargestKept || tCacheGone) return ::operator new(size);
+    if (!kKeep || size > kLargestKept) return ::operator new(size);
     const std::size_t c = classOf(size);
-    Block*& head = cache().free[c];
+    Cache& cached = cache();
+    Block*& head = cached.free[c];
     if (Block* b = head) {
         head = b->next;
         return b;
     }
-    return ::operator new((c + 1) * kGrain);
+    return cached.cut((c + 1) * kGrain);
 }
 
 void deallocate(void* p, std::size_t size) noexcept {
     if (!p) return;
-    if (!kKeep || size > kLargestKept || tCacheGone) {
+    if (!kKeep || size > kLargestKept) {
         ::operator delete(p);
         return;
     }
