@@ -64,9 +64,9 @@ struct WorldVolume {
 struct ColliderProxy {
     const Transform* transform = nullptr;
     Collider* owner = nullptr;
-    int entry = -1;                   // its place in the scene's walk while registered
-    int contacts = 0;                 // the physics world's contacts that name this collider
-    std::uint64_t bodyEpoch = ~0ull;  // the physics world's cached answer to "which body"
+    int entry = -1;          // its place in the scene's walk while registered
+    int contacts = 0;        // the physics world's contacts that name this collider
+    bool bodyKnown = false;  // the physics world's kept answer to "which body", while true
     Rigidbody* body = nullptr;
     glm::quat rotation{1, 0, 0, 0};        // the world rotation the volume was built with
     glm::vec3 half{0};                     // box half extents along its axes

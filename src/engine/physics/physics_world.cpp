@@ -103,7 +103,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     bodies_.push_back(&b);
     bodyTransforms_.push_back(&b.transform());
     placeBody(b);
-    ++bodyEpoch_;
+    forgetBodies(b.gameObject());
 }
 
 bool PhysicsWorld::still(const Rigidbody& b) {
@@ -136,7 +136,16 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     bodyTransforms_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
-    ++bodyEpoch_;
+    forgetBodies(b.gameObject());
+}
+
+void PhysicsWorld::forgetBodies(const GameObject& object) {
+    // Only the colliders of the body's own object keep an answer (those on roots): a world-wide
+    // count of bodies coming and going would forget every one each step of a lane whose pools
+    // turn over all the time.
+    for (const auto& component : object.components())
+        if (const auto* c = component->as<Collider>())
+            if (ColliderProxy* p = c->proxy_.get()) p->bodyKnown = false;
 }
 
 Rigidbody* PhysicsWorld::registeredBodyOf(const GameObject& object) const {
@@ -154,13 +163,13 @@ Rigidbody* PhysicsWorld::registeredBodyOf(const GameObject& object) const {
 }
 
 Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
-    // Most colliders sit on a root object: their answer can only change when a body comes or
-    // goes, so it is kept until then.
+    // Most colliders sit on a root object: their answer can only change when a body of that
+    // object comes or goes, so it is kept until then.
     ColliderProxy* p = c.proxy_.get();
     if (p && !p->transform->parent()) {
-        if (p->bodyEpoch != bodyEpoch_) {
+        if (!p->bodyKnown) {
             p->body = registeredBodyOf(c.gameObject());
-            p->bodyEpoch = bodyEpoch_;
+            p->bodyKnown = true;
         }
         return p->body && !p->body->destroyPending() ? p->body : nullptr;
     }

@@ -121,6 +121,8 @@ class PhysicsWorld final : public System {
     Rigidbody* bodyFor(const Collider& c) const;
     // The first registered body of the object in component order, nullptr when none.
     Rigidbody* registeredBodyOf(const GameObject& object) const;
+    // A body of `object` came or went: its colliders' kept answers to bodyFor are stale.
+    static void forgetBodies(const GameObject& object);
 
     void integrate(float dt);
     void syncColliders();
@@ -162,8 +164,7 @@ class PhysicsWorld final : public System {
     // Contacts a removal takes away, told after they are gone. Removals nest (a handler told of
     // one may remove another collider), each working above the entries of the one around it.
     std::vector<Contact> leaving_;
-    std::uint64_t removals_ = 0;   // counts removals from contacts_, to skip re-checks
-    std::uint64_t bodyEpoch_ = 0;  // changes whenever a body comes or goes
+    std::uint64_t removals_ = 0;  // counts removals from contacts_, to skip re-checks
     glm::vec3 gravity_{0, -9.81f, 0};
     bool queriesHitTriggers_ = true;
     std::uint64_t steps_ = 0;

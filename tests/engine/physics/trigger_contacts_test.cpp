@@ -142,6 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
             "DestroyBody", Leave::DestroyBody, {}, {"gate:Exit(Walker)", "walker:Exit(Gate)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TriggerContacts, ABodyAddedToAnOverlappingObjectCountsFromTheNextStep) {
+    PhysicsScene s;
+    auto& gate = s.object("Gate", {0, 0, 0});
+    s.box(gate, {1, 1, 1}, true);
+    s.record(gate, "gate");
+    auto& crate = s.object("Crate", {0.3f, 0, 0});
+    s.sphere(crate, 0.25f, false);
+    s.record(crate, "crate");
+    // Without a body on either side the pair is looked at, and does not count.
+    EXPECT_TRUE(s.frame().empty());
+    EXPECT_TRUE(s.frame().empty());
+    crate.addComponent<engine::Rigidbody>().setKinematic(true);
+    EXPECT_EQ(s.frame(), (Calls{"gate:Enter(Crate)", "crate:Enter(Gate)"}));
+    EXPECT_EQ(s.frame(), (Calls{"gate:Stay(Crate)", "crate:Stay(Gate)"}));
+}
+
 TEST(TriggerContacts, ReenabledColliderEntersAgain) {
     PhysicsScene s;
     auto& gate = s.object("Gate", {0, 0, 0});
