@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Rigidbody;
 class World;
 
 class GameObject : public Handled {
@@ -83,6 +84,7 @@ class GameObject : public Handled {
   private:
     friend class World;
     friend class Transform;
+    friend class PhysicsWorld;
 
     void attach(std::unique_ptr<Component> c);
 
@@ -96,6 +98,10 @@ class GameObject : public Handled {
     bool template_ = false;
     bool registered_ = false;  // joined the world's lists
     bool destroyPending_ = false;
+    // The physics world's registered bodies of this object: how many, and the first in component
+    // order, which its colliders move with.
+    int bodyCount_ = 0;
+    Rigidbody* body_ = nullptr;
     Transform* transform_ = nullptr;  // components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };

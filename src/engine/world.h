@@ -190,8 +190,12 @@ class World {
                       "not a frame system: services are reached through service<S>()");
         auto& slot = systems_[static_cast<std::size_t>(S::kSlot)];
         if (!slot) slot = std::make_unique<S>(*this);
-        HOLDFAST_ASSERT(dynamic_cast<S*>(slot.get()), "two frame systems claim one slot");
-        return static_cast<S&>(*slot);
+        System& held = *slot;
+        // Asked on every collider and body enabled: the exact type is told first, at the cost of
+        // a compare, where the cast alone climbs the system's bases each time.
+        HOLDFAST_ASSERT(typeid(held) == typeid(S) || dynamic_cast<S*>(&held),
+                        "two frame systems claim one slot");
+        return static_cast<S&>(held);
     }
     template <class S>
     S* findSystem() const {

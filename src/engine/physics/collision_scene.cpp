@@ -51,6 +51,14 @@ constexpr int kTriggerLeavesPerPass = 100;
 // the tree instead.
 constexpr int kRefitLevels = 3;
 
+// Each component's size without its sign. glm::abs picks x or -x by a compare, which GCC lays
+// out as a branch per component, and the signs of a crowd's places are anyone's guess; clearing
+// the sign bit takes no branch. (It differs from glm::abs only for -0 and NaN, which the stay
+// box's comparisons cannot tell apart.)
+glm::vec3 magnitude(const glm::vec3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
 btVector3 bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -746,7 +754,7 @@ void CollisionScene::settle(Entry& e) {
     const glm::vec3 boxHi(box.Maxs().x(), box.Maxs().y(), box.Maxs().z());
     const glm::vec3 below = c - lo, above = hi - c;
     const glm::vec3 slack =
-        (glm::abs(boxLo) + glm::abs(boxHi) + glm::abs(c) + below + above) * (1.f / (1 << 20));
+        (magnitude(boxLo) + magnitude(boxHi) + magnitude(c) + below + above) * (1.f / (1 << 20));
     e.stayLo = boxLo + below + slack;
     e.stayHi = boxHi - above - slack;
 }

@@ -43,6 +43,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (Rigidbody* b : bodies_) {
         b->physics_ = nullptr;
         b->slot_ = -1;
+        GameObject& object = b->gameObject();
+        object.bodyCount_ = 0;
+        object.body_ = nullptr;
     }
 }
 
@@ -103,7 +106,10 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     bodies_.push_back(&b);
     bodyTransforms_.push_back(&b.transform());
     placeBody(b);
-    forgetBodies(b.gameObject());
+    GameObject& object = b.gameObject();
+    ++object.bodyCount_;
+    // Components stand in an object in the order they were made.
+    if (!object.body_ || b.creationOrder() < object.body_->creationOrder()) object.body_ = &b;
 }
 
 bool PhysicsWorld::still(const Rigidbody& b) {
@@ -136,21 +142,14 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     bodyTransforms_.pop_back();
     b.physics_ = nullptr;
     b.slot_ = -1;
-    forgetBodies(b.gameObject());
-}
-
-void PhysicsWorld::forgetBodies(const GameObject& object) {
-    // Only the colliders of the body's own object keep an answer (those on roots): a world-wide
-    // count of bodies coming and going would forget every one each step of a lane whose pools
-    // turn over all the time.
-    for (const auto& component : object.components())
-        if (const auto* c = component->as<Collider>())
-            if (ColliderProxy* p = c->proxy_.get()) p->bodyKnown = false;
+    GameObject& object = b.gameObject();
+    if (--object.bodyCount_ == 0)
+        object.body_ = nullptr;
+    else if (object.body_ == &b)
+        object.body_ = registeredBodyOf(object);
 }
 
 Rigidbody* PhysicsWorld::registeredBodyOf(const GameObject& object) const {
-    // An object holds a handful of components: a walk beats any map kept beside them, and
-    // a pooled object going in and out of use costs no allocation.
     // Rigidbody is final, so its type is asked for by name, where a cast would climb every
     // other component's bases first.
     static_assert(std::is_final_v<Rigidbody>);
@@ -163,18 +162,10 @@ Rigidbody* PhysicsWorld::registeredBodyOf(const GameObject& object) const {
 }
 
 Rigidbody* PhysicsWorld::bodyFor(const Collider& c) const {
-    // Most colliders sit on a root object: their answer can only change when a body of that
-    // object comes or goes, so it is kept until then.
-    ColliderProxy* p = c.proxy_.get();
-    if (p && !p->transform->parent()) {
-        if (!p->bodyKnown) {
-            p->body = registeredBodyOf(c.gameObject());
-            p->bodyKnown = true;
-        }
-        return p->body && !p->body->destroyPending() ? p->body : nullptr;
-    }
+    // Each object holds its first registered body, kept as bodies come and go: a step's pairs
+    // and a pooled object going on and off walk no components for it.
     for (const Transform* t = &c.transform(); t; t = t->parent())
-        if (Rigidbody* body = registeredBodyOf(t->gameObject()))
+        if (Rigidbody* body = t->gameObject().body_)
             if (!body->destroyPending()) return body;
     return nullptr;
 }

@@ -119,10 +119,9 @@ class PhysicsWorld final : public System {
     void swapBodies(std::size_t i, std::size_t j);
     // The registered body nearest up the collider's hierarchy that is not being destroyed.
     Rigidbody* bodyFor(const Collider& c) const;
-    // The first registered body of the object in component order, nullptr when none.
+    // The first registered body of the object in component order, nullptr when none, found by
+    // a walk of its components (when the first of several leaves).
     Rigidbody* registeredBodyOf(const GameObject& object) const;
-    // A body of `object` came or went: its colliders' kept answers to bodyFor are stale.
-    static void forgetBodies(const GameObject& object);
 
     void integrate(float dt);
     void syncColliders();

@@ -118,6 +118,40 @@ TEST(Rigidbody, DestroyedAtRunTimeStopsMovingAndLeavesTheColliderBodyless) {
     EXPECT_EQ(s.physics().OverlapSphere(at, 0.05f).size(), 1u);
 }
 
+// The collider's body is the first enabled one of its object in component order, else the
+// nearest up its parents, as bodies are enabled, disabled and destroyed in any order.
+TEST(Rigidbody, AColliderMovesWithTheFirstEnabledBodyUpItsHierarchy) {
+    PhysicsScene s;
+    auto& cart = s.object("Cart", {0, 0, 0}, Body::Kinematic);
+    auto& carrier = *cart.getComponent<engine::Rigidbody>();
+    auto& crate = s.world.createObject("Crate", &cart.transform());
+    auto& first = crate.addComponent<engine::Rigidbody>();
+    auto& second = crate.addComponent<engine::Rigidbody>();
+    const engine::Collider& c = s.sphere(crate, 0.1f, true);
+    s.frame();
+    EXPECT_EQ(c.attachedRigidbody(), &first);
+    first.setEnabled(false);
+    EXPECT_EQ(c.attachedRigidbody(), &second);
+    first.setEnabled(true);  // back in front of the other
+    EXPECT_EQ(c.attachedRigidbody(), &first);
+    second.setEnabled(false);
+    EXPECT_EQ(c.attachedRigidbody(), &first);
+    first.setEnabled(false);
+    EXPECT_EQ(c.attachedRigidbody(), &carrier);
+    second.setEnabled(true);
+    EXPECT_EQ(c.attachedRigidbody(), &second);
+    s.world.destroy(second);  // pending: passed over at once
+    EXPECT_EQ(c.attachedRigidbody(), &carrier);
+    s.frame();
+    first.setEnabled(true);
+    EXPECT_EQ(c.attachedRigidbody(), &first);
+    crate.setActive(false);
+    crate.setActive(true);
+    EXPECT_EQ(c.attachedRigidbody(), &first);
+    cart.setActive(false);  // the crate goes with it: nothing registered is left
+    EXPECT_EQ(c.attachedRigidbody(), nullptr);
+}
+
 TEST(Rigidbody, DynamicBodyCarriesItsChildColliders) {
     PhysicsScene s;
     auto& gate = s.object("Gate", {2, 0, 0});
