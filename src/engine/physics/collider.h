@@ -70,6 +70,11 @@ class Collider : public Component {
 
     PhysicsWorld* physics_ = nullptr;  // set while registered; cleared by the world's teardown
     int slot_ = -1;
+    // Its place in the collision scene's walk while registered, and the physics world's contacts
+    // that name it: kept here, where its leaving reads them, rather than in its proxy, a block
+    // of its own elsewhere that a pooled collider lets go cold.
+    int entry_ = -1;
+    int contacts_ = 0;
     std::unique_ptr<ColliderProxy> proxy_;
 };
 

@@ -322,10 +322,10 @@ void CollisionScene::add(Collider& c) {
     if (!c.proxy_) c.proxy_ = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *c.proxy_;
     // A pooled object comes back often: its shape is kept unless its fields or scale changed.
-    p.contacts = 0;
+    c.contacts_ = 0;
     p.transform = &c.transform();
     p.owner = &c;
-    p.entry = static_cast<int>(entries_.size());
+    c.entry_ = static_cast<int>(entries_.size());
     Entry& e = entries_.emplace_back();
     Registration& r = registrations_.emplace_back();
     volumes_.emplace_back();
@@ -348,7 +348,7 @@ void CollisionScene::add(Collider& c) {
 void CollisionScene::renumber(std::size_t i) {
     Entry& e = entries_[i];
     const int at = static_cast<int>(i);
-    registrations_[i].proxy->entry = at;
+    registrations_[i].collider->entry_ = at;
     if (e.leaf) e.leaf->dataAsInt = at;
     if (e.listAt >= 0) {
         auto& lists = e.trigger ? loose_ : parked_;
@@ -429,9 +429,8 @@ void CollisionScene::removeLeaf(Entry& e) {
 }
 
 void CollisionScene::remove(Collider& c) {
-    if (!c.proxy_ || c.proxy_->entry < 0) return;
-    ColliderProxy& p = *c.proxy_;
-    const auto at = static_cast<std::size_t>(p.entry);
+    if (c.entry_ < 0) return;
+    const auto at = static_cast<std::size_t>(c.entry_);
     Entry& e = entries_[at];
     unpark(e);
     unloose(e);
@@ -445,7 +444,7 @@ void CollisionScene::remove(Collider& c) {
     entries_.pop_back();
     registrations_.pop_back();
     volumes_.pop_back();
-    p.entry = -1;
+    c.entry_ = -1;
 }
 
 void CollisionScene::planStep(const Sees& sees) {
@@ -508,8 +507,7 @@ void CollisionScene::unloose(Entry& e) {
 }
 
 void CollisionScene::changed(Collider& c) {
-    if (c.proxy_ && c.proxy_->entry >= 0)
-        entries_[static_cast<std::size_t>(c.proxy_->entry)].changed = true;
+    if (c.entry_ >= 0) entries_[static_cast<std::size_t>(c.entry_)].changed = true;
 }
 
 void CollisionScene::syncAll(std::uint64_t layerChanges) {

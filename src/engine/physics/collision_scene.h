@@ -64,8 +64,6 @@ struct WorldVolume {
 struct ColliderProxy {
     const Transform* transform = nullptr;
     Collider* owner = nullptr;
-    int entry = -1;                        // its place in the scene's walk while registered
-    int contacts = 0;                      // the physics world's contacts that name this collider
     glm::quat rotation{1, 0, 0, 0};        // the world rotation the volume was built with
     glm::vec3 half{0};                     // box half extents along its axes
     glm::mat3 axes{1};                     // box orientation (columns are its axes)

@@ -72,8 +72,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool tellContacts) {
     // Take the contacts out first, so that a handler below finds the collider already gone. Most
     // colliders leave with no contact at all: they skip the walk over every contact.
     ++removals_;
-    ColliderProxy* proxy = c.proxy_.get();
-    if (proxy && proxy->contacts == 0) return;
+    if (c.contacts_ == 0) return;
     const std::size_t base = leaving_.size();
     const std::uint64_t key = c.creationOrder();
     std::erase_if(contacts_, [&](Contact& k) {
@@ -82,7 +81,7 @@ void PhysicsWorld::removeCollider(Collider& c, bool tellContacts) {
         if (k.toldA || k.toldB) leaving_.push_back(k);
         return true;
     });
-    if (proxy) proxy->contacts = 0;
+    c.contacts_ = 0;
     // Walked by index: a nested removal appends above `end` and takes its entries back off.
     const std::size_t end = leaving_.size();
     if (tellContacts)
@@ -95,8 +94,8 @@ void PhysicsWorld::removeCollider(Collider& c, bool tellContacts) {
 }
 
 void PhysicsWorld::countContact(Contact& k, int delta) {
-    if (ColliderProxy* p = k.a->proxy_.get()) p->contacts += delta;
-    if (ColliderProxy* p = k.b->proxy_.get()) p->contacts += delta;
+    k.a->contacts_ += delta;
+    k.b->contacts_ += delta;
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
