@@ -41,6 +41,13 @@ struct PhysicsScene {
         c.setTrigger(trigger);
         return c;
     }
+    // A trigger box named Gate, its calls recorded as "gate".
+    engine::GameObject& gate(const glm::vec3& position, const glm::vec3& size = {1, 1, 1}) {
+        auto& o = object("Gate", position);
+        box(o, size, true);
+        record(o, "gate");
+        return o;
+    }
     // A walker: kinematic body and an upright capsule, radius 0.25, height 1.
     engine::GameObject& walker(const std::string& name, const glm::vec3& position) {
         auto& o = object(name, position, Body::Kinematic);

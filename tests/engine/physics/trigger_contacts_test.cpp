@@ -8,9 +8,7 @@ using engine::GameObject;
 
 TEST(TriggerContacts, WalkerCrossingAGateEntersStaysAndExits) {
     PhysicsScene s;
-    auto& gate = s.object("Gate", {0, 0, 0});
-    s.box(gate, {1, 1, 1}, true);
-    s.record(gate, "gate");
+    s.gate({0, 0, 0});
     auto& walker = s.walker("Walker", {-3, 0, 0});
     s.record(walker, "walker");
     // Tweens advance after the frame's physics: the step of frame n sees x = -3 + 0.4(n-1).
@@ -91,9 +89,7 @@ class LeavingContact : public ::testing::TestWithParam<LeaveCase> {};
 TEST_P(LeavingContact, TellsExitOnceAndThenNothing) {
     const LeaveCase& c = GetParam();
     PhysicsScene s;
-    auto& gate = s.object("Gate", {0, 0, 0});
-    s.box(gate, {1, 1, 1}, true);
-    s.record(gate, "gate");
+    s.gate({0, 0, 0});
     auto& walker = s.walker("Walker", {0.3f, 0, 0});
     s.record(walker, "walker");
     ASSERT_EQ(s.frame(), (Calls{"gate:Enter(Walker)", "walker:Enter(Gate)"}));
@@ -144,9 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TriggerContacts, ABodyAddedToAnOverlappingObjectCountsFromTheNextStep) {
     PhysicsScene s;
-    auto& gate = s.object("Gate", {0, 0, 0});
-    s.box(gate, {1, 1, 1}, true);
-    s.record(gate, "gate");
+    s.gate({0, 0, 0});
     auto& crate = s.object("Crate", {0.3f, 0, 0});
     s.sphere(crate, 0.25f, false);
     s.record(crate, "crate");
@@ -160,9 +154,7 @@ TEST(TriggerContacts, ABodyAddedToAnOverlappingObjectCountsFromTheNextStep) {
 
 TEST(TriggerContacts, ReenabledColliderEntersAgain) {
     PhysicsScene s;
-    auto& gate = s.object("Gate", {0, 0, 0});
-    s.box(gate, {1, 1, 1}, true);
-    s.record(gate, "gate");
+    s.gate({0, 0, 0});
     auto& walker = s.walker("Walker", {0.3f, 0, 0});
     auto& capsule = *walker.getComponent<engine::Collider>();
     s.frame();
@@ -247,9 +239,7 @@ TEST(TriggerContacts, HandlerCreatingAnOverlappingObjectSeesItFromTheNextStep) {
 
 TEST(TriggerContacts, NoStepAtTimeScaleZero) {
     PhysicsScene s;
-    auto& gate = s.object("Gate", {0, 0, 0});
-    s.box(gate, {1, 1, 1}, true);
-    s.record(gate, "gate");
+    s.gate({0, 0, 0});
     auto& shot = s.object("Shot", {5, 0, 0}, Body::Dynamic);
     shot.getComponent<engine::Rigidbody>()->velocity = {1, 0, 0};
     auto& walker = s.walker("Walker", {-2, 0, 0});

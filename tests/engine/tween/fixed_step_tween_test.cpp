@@ -8,9 +8,7 @@ namespace tw = engine::tween;
 
 TEST(FixedStepTween, AdvancesOnlyInPhysicsStepsAndBeforeTheirContacts) {
     PhysicsScene s;
-    auto& gate = s.object("Gate", {1, 0, 0});
-    s.box(gate, {0.2f, 1, 1}, true);
-    s.record(gate, "gate");
+    s.gate({1, 0, 0}, {0.2f, 1, 1});
     auto& walker = s.walker("Walker", {0, 0, 0});
     // 0.5 units per step: at x = 1 after the second step, in the gate within that very step.
     tw::moveX(walker.transform(), 2, 0.08f)
