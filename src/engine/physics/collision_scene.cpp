@@ -323,8 +323,6 @@ void CollisionScene::add(Collider& c) {
     ColliderProxy& p = *c.proxy_;
     // A pooled object comes back often: its shape is kept unless its fields or scale changed.
     c.contacts_ = 0;
-    p.transform = &c.transform();
-    p.owner = &c;
     c.entry_ = static_cast<int>(entries_.size());
     Entry& e = entries_.emplace_back();
     Registration& r = registrations_.emplace_back();
@@ -335,7 +333,7 @@ void CollisionScene::add(Collider& c) {
     r.collider = &c;
     r.proxy = &p;
     r.object = &c.gameObject();
-    e.transform = p.transform;
+    e.transform = &c.transform();
     if (typeid(c) == typeid(SphereCollider))
         r.fields = Fields::Sphere;
     else if (typeid(c) == typeid(CapsuleCollider))

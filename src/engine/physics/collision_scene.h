@@ -60,10 +60,8 @@ struct WorldVolume {
 
 // What a registered collider keeps apart from the step's walk: its Bullet shape and what it was
 // built from (kept while the collider is away, so that a pooled one comes back without a new
-// shape), a box's axes, the physics world's bookkeeping.
+// shape) and a box's axes.
 struct ColliderProxy {
-    const Transform* transform = nullptr;
-    Collider* owner = nullptr;
     glm::quat rotation{1, 0, 0, 0};        // the world rotation the volume was built with
     glm::vec3 half{0};                     // box half extents along its axes
     glm::mat3 axes{1};                     // box orientation (columns are its axes)
