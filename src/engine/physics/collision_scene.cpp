@@ -566,7 +566,7 @@ ColliderShape CollisionScene::fieldsOf(const Registration& r) {
 }
 
 // Kept small enough to sit inside the walk of syncAll: nearly every call ends here. For a step in
-// which no layer changed; `v` is the entry's volume.
+// which no layer changed.
 [[gnu::always_inline]] inline void CollisionScene::sync(std::size_t i) {
     Entry& e = entries_[i];
     const Transform& t = *e.transform;
